@@ -1,0 +1,38 @@
+// The angle scan: at which whole-degree launch angles from 0 to 90 does a body thrown from the
+// ground with speed V0, without air resistance, pass horizontal distance S above 0 and below H?
+//
+// The height of the path at distance S for launch angle a is
+//     L = S tan a - G S^2 / (2 (V0 cos a)^2)
+// computed in extended precision, with a = A * PI / 180.
+#pragma once
+
+#include "extended.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace trajectory {
+
+inline constexpr Extended G = 9.81L; // free-fall acceleration, m/s^2
+inline constexpr Extended PI = 3.14L; // pi as the calculator has always used it: 3.14 exactly
+
+// The state of the last press. Each is assigned when its step runs, so a press that stops early
+// leaves the later ones as an earlier press left them.
+extern double V0;   // initial speed, m/s
+extern double S;    // horizontal distance, m
+extern double H;    // height limit, m
+extern double L;    // height of the path at S for the current angle, m
+extern std::int32_t A; // current launch angle, whole degrees
+
+// One press of the calculator. Converts the three field texts in order with StrToFloat into V0,
+// S and H, then scans A = 0 .. 90 and appends " " and the angle to resultText for every angle at
+// which 0 < L < H.
+//
+// Throws the error that stops the press: EConvertError for a field that is not a number,
+// EOverflow for a field beyond the double range or an L beyond it, EDivByZero or EInvalidOp when
+// V0 is 0. resultText then holds what was appended for the angles before the fault.
+void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view edit3,
+               std::string& resultText);
+
+} // namespace trajectory
