@@ -14,15 +14,15 @@
 
 namespace trajectory {
 
-inline constexpr Extended G = 9.81L; // free-fall acceleration, m/s^2
+inline constexpr Extended G = 9.81L;  // free-fall acceleration, m/s^2
 inline constexpr Extended PI = 3.14L; // pi as the calculator has always used it: 3.14 exactly
 
 // The state of the last press. Each is assigned when its step runs, so a press that stops early
 // leaves the later ones as an earlier press left them.
-extern double V0;   // initial speed, m/s
-extern double S;    // horizontal distance, m
-extern double H;    // height limit, m
-extern double L;    // height of the path at S for the current angle, m
+extern double V0;      // initial speed, m/s
+extern double S;       // horizontal distance, m
+extern double H;       // height limit, m
+extern double L;       // height of the path at S for the current angle, m
 extern std::int32_t A; // current launch angle, whole degrees
 
 // One press of the calculator. Converts the three field texts in order with StrToFloat into V0,

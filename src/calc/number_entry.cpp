@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -20,16 +21,20 @@ TFormatSettings FormatSettings;
 
 namespace {
 
-constexpr std::size_t MaxLength = 255;  // longest text (after trimming) that can be a number
-constexpr int SplitPower = 4930;        // larger powers are applied as 1e4930 times the rest
-constexpr int LargestPower = 4932;      // 1e4933 is beyond the extended range
+constexpr std::size_t MaxLength = 255; // longest text (after trimming) that can be a number
+constexpr int SplitPower = 4930;       // larger powers are applied as 1e4930 times the rest
+constexpr int LargestPower = 4932;     // 1e4933 is beyond the extended range
+constexpr int OverflowPower = SplitPower + LargestPower + 1; // the rest's factor overflows
 constexpr std::int64_t ExponentCap = 1'000'000; // saturates far above any power that converts
+// Below this power even a 255-digit mantissa is under half the smallest subnormal, so it is zero.
+constexpr int ZeroPower = std::numeric_limits<Extended>::min_exponent10 -
+                          std::numeric_limits<Extended>::digits10 - 4 - static_cast<int>(MaxLength);
 
 // Powers of ten as the compiler rounds the literals: exact up to 1e27, correctly rounded above.
-constexpr Extended SmallPowers[32] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
+constexpr Extended SmallPowers[32] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+                                      1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
+                                      1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
+                                      1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
 constexpr Extended BinaryPowers[] = {1e32L,  1e64L,   1e128L,  1e256L,
                                      1e512L, 1e1024L, 1e2048L, 1e4096L};
 
@@ -63,8 +68,34 @@ Extended Scale(Extended value, std::int64_t power) {
     return value;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The mantissa's digits, integer part then fraction, as one decimal integer: eighteen digits at a
+// time exactly in 64 bits, each group folded into the extended value.
+Extended Mantissa(const char* integerBegin, const char* integerEnd, const char* fractionBegin,
+                  const char* fractionEnd) {
+    Extended mantissa = 0;
+    std::int64_t group = 0;
+    int groupDigits = 0;
+    const auto take = [&](const char* from, const char* to) {
+        for (; from < to; ++from) {
+            group = group * 10 + (*from - '0');
+            if (++groupDigits == 18) {
+                mantissa = mantissa * SmallPowers[18] + static_cast<Extended>(group);
+                group = 0;
+                groupDigits = 0;
+            }
+        }
+    };
+    take(integerBegin, integerEnd);
+    take(fractionBegin, fractionEnd);
+    return mantissa * SmallPowers[groupDigits] + static_cast<Extended>(group);
+}
+bool IsControlOrBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 } // namespace
 
@@ -118,92 +149,89 @@ bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& 
     if (decimal != '.' && text.find('.') != text.npos) {
         return false;
     }
-    // The first decimal separator reads as "."; the text itself is left as it is.
-    const std::size_t point = decimal == '\0' ? text.npos : text.find(decimal);
-    const auto at = [&](std::size_t i) { return i == point ? '.' : text[i]; };
+    // The first decimal separator reads as "."; the text itself is not copied.
+    const char* p = text.data();
+    const char* last = p + text.size();
+    // (A "." needs no replacing, so with the full stop as separator no point is looked for.)
+    const char* const point = decimal == '\0' || decimal == '.'
+                                  ? nullptr
+                                  : std::char_traits<char>::find(p, text.size(), decimal);
+    const auto at = [point](const char* c) { return c == point ? '.' : *c; };
 
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsControlOrBlank(at(begin))) {
-        ++begin;
+    while (p < last && IsControlOrBlank(at(p))) {
+        ++p;
     }
-    while (end > begin && IsControlOrBlank(at(end - 1))) {
-        --end;
+    while (last > p && IsControlOrBlank(at(last - 1))) {
+        --last;
     }
-    if (end - begin > MaxLength) {
+    if (static_cast<std::size_t>(last - p) > MaxLength) {
         return false;
     }
 
-    std::size_t i = begin;
     bool negative = false;
-    if (i < end && (at(i) == '+' || at(i) == '-')) {
-        negative = at(i) == '-';
-        ++i;
+    if (p < last && (at(p) == '+' || at(p) == '-')) {
+        negative = at(p++) == '-';
     }
-
-    // The mantissa's digits as one decimal integer: nineteen digits at a time exactly in 64 bits,
-    // then folded into the extended value.
-    Extended mantissa = 0;
-    std::uint64_t chunk = 0;
-    int chunkDigits = 0;
-    std::int64_t digits = 0;
-    std::int64_t fractionDigits = 0;
-    const auto take = [&](char c) {
-        chunk = chunk * 10 + static_cast<std::uint64_t>(c - '0');
-        if (++chunkDigits == 19) {
-            mantissa = mantissa * SmallPowers[19] + static_cast<Extended>(chunk);
-            chunk = 0;
-            chunkDigits = 0;
-        }
-        ++digits;
-    };
-    while (i < end && IsDigit(at(i))) {
-        take(at(i++));
+    const char* const integerBegin = p;
+    while (p < last && IsDigit(at(p))) {
+        ++p;
     }
-    if (i < end && at(i) == '.') {
-        ++i;
-        while (i < end && IsDigit(at(i))) {
-            take(at(i++));
-            ++fractionDigits;
+    const char* const integerEnd = p;
+    const char* fractionBegin = p;
+    if (p < last && at(p) == '.') {
+        fractionBegin = ++p;
+        while (p < last && IsDigit(at(p))) {
+            ++p;
         }
     }
-    if (digits == 0) {
-        return false;
+    const char* const fractionEnd = p;
+    if (integerBegin == integerEnd && fractionBegin == fractionEnd) {
+        return false; // no mantissa digit
     }
-    mantissa = mantissa * SmallPowers[chunkDigits] + static_cast<Extended>(chunk);
 
     std::int64_t exponent = 0;
-    if (i < end && (at(i) == 'e' || at(i) == 'E')) {
-        ++i;
+    if (p < last && (at(p) == 'e' || at(p) == 'E')) {
+        ++p;
         bool negativeExponent = false;
-        if (i < end && (at(i) == '+' || at(i) == '-')) {
-            negativeExponent = at(i) == '-';
-            ++i;
+        if (p < last && (at(p) == '+' || at(p) == '-')) {
+            negativeExponent = at(p++) == '-';
         }
-        if (i == end || !IsDigit(at(i))) {
+        if (p == last || !IsDigit(at(p))) {
             return false;
         }
-        while (i < end && IsDigit(at(i))) {
-            exponent = std::min(exponent * 10 + (at(i++) - '0'), ExponentCap);
+        while (p < last && IsDigit(at(p))) {
+            const int digit = at(p++) - '0';
+            if (exponent < ExponentCap) {
+                exponent = exponent * 10 + digit;
+            }
         }
         if (negativeExponent) {
             exponent = -exponent;
         }
     }
 
-    Extended result = negative ? -mantissa : mantissa;
-    std::int64_t power = exponent - fractionDigits;
-    if (power > SplitPower || power < -SplitPower) {
-        const std::int64_t first = power > 0 ? SplitPower : -SplitPower;
-        result = Scale(result, first);
-        power -= first;
+    const std::int64_t power = exponent - (fractionEnd - fractionBegin);
+    if (power >= OverflowPower || power <= -OverflowPower) {
+        throw EOverflow(); // the factor beyond 1e4930 leaves the range, whatever the mantissa
     }
-    result = Scale(result, power);
+    const auto nonZero = [](char c) { return c != '0'; };
+    Extended result = 0;
+    if (power >= ZeroPower && (std::any_of(integerBegin, integerEnd, nonZero) ||
+                               std::any_of(fractionBegin, fractionEnd, nonZero))) {
+        // The digit runs never hold the point, so their bytes are read as they stand.
+        result = Mantissa(integerBegin, integerEnd, fractionBegin, fractionEnd);
+        if (power > SplitPower || power < -SplitPower) {
+            const std::int64_t first = power > 0 ? SplitPower : -SplitPower;
+            result = Scale(Scale(result, first), power - first);
+        } else {
+            result = Scale(result, power);
+        }
+    }
 
-    if (i != end) {
+    if (p != last) {
         return false;
     }
-    value = result;
+    value = negative ? -result : result;
     return true;
 }
 
@@ -220,6 +248,8 @@ Extended StrToFloat(std::string_view text, const TFormatSettings& settings) {
     return value;
 }
 
-Extended StrToFloat(std::string_view text) { return StrToFloat(text, FormatSettings); }
+Extended StrToFloat(std::string_view text) {
+    return StrToFloat(text, FormatSettings);
+}
 
 } // namespace trajectory

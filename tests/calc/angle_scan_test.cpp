@@ -13,7 +13,8 @@ namespace {
 
 static_assert(std::is_base_of_v<Exception, EConvertError>);
 static_assert(std::is_base_of_v<EInterror, EDivByZero> && std::is_base_of_v<EExternal, EInterror>);
-static_assert(std::is_base_of_v<EMathError, EInvalidOp> && std::is_base_of_v<EMathError, EOverflow>);
+static_assert(std::is_base_of_v<EMathError, EInvalidOp> &&
+              std::is_base_of_v<EMathError, EOverflow>);
 static_assert(std::is_base_of_v<EExternal, EMathError> && std::is_base_of_v<Exception, EExternal>);
 
 std::string Angles(int from, int to) {
@@ -38,12 +39,14 @@ struct Press {
     const char* edit1;
     const char* edit2;
     const char* edit3;
-    std::string appended;     // what the press adds to "label8"
-    const char* error;        // the message of the error that stops it, or nullptr
+    std::string appended; // what the press adds to "label8"
+    const char* error;    // the message of the error that stops it, or nullptr
     std::function<bool(const std::exception&)> isKind;
 };
 
-template <class E> bool Is(const std::exception& e) { return dynamic_cast<const E*>(&e) != nullptr; }
+template <class E> bool Is(const std::exception& e) {
+    return dynamic_cast<const E*>(&e) != nullptr;
+}
 
 TEST_F(AngleScanTest, AppendsTheQualifyingAnglesOrStopsAtTheFault) {
     const Press presses[] = {

@@ -52,7 +52,9 @@ std::string Show(const TFormatSettings& s) {
            "'";
 }
 
-std::string Digits(std::size_t n) { return std::string(n, '7'); }
+std::string Digits(std::size_t n) {
+    return std::string(n, '7');
+}
 
 TEST(TextToFloat, FollowsTheRulesInOrder) {
     using enum Outcome;
@@ -156,9 +158,20 @@ TEST(TextToFloat, ShortDecimalsAreCorrectlyRounded) {
 // The powers of ten come from a table of correctly rounded factors; the result stays within a
 // few units in the last place of the correctly rounded value, across the whole range.
 TEST(TextToFloat, StaysCloseToTheCorrectlyRoundedValue) {
-    const char* texts[] = {"1e27",      "1e28",     "123456789012345678901234567890", "1e300",
-                           "1e-300",    "6.02214076e23", "1.7976931348623157e308",   "2e4931",
-                           "1.18e4932", "3.3e-4932", "1e-4930", "4.9e-324",  "9e4000", "1e-4000"};
+    const char* texts[] = {"1e27",
+                           "1e28",
+                           "123456789012345678901234567890",
+                           "1e300",
+                           "1e-300",
+                           "6.02214076e23",
+                           "1.7976931348623157e308",
+                           "2e4931",
+                           "1.18e4932",
+                           "3.3e-4932",
+                           "1e-4930",
+                           "4.9e-324",
+                           "9e4000",
+                           "1e-4000"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         long double value = 0;
@@ -176,8 +189,8 @@ TEST(TextToFloat, TinyValuesBecomeSubnormalWithoutError) {
 }
 
 TEST(StrToFloat, MessageQuotesTheTextExactlyAsTyped) {
-    const std::string texts[] = {"", "  12x  ", "%s%n%1", "<b>x</b>", "\"", "1,5",
-                                 std::string("a\0b", 3), "\xD0\x90"};
+    const std::string texts[] = {
+        "", "  12x  ", "%s%n%1", "<b>x</b>", "\"", "1,5", std::string("a\0b", 3), "\xD0\x90"};
     for (const auto& text : texts) {
         try {
             StrToFloat(text, PointComma);

@@ -18,13 +18,13 @@ TEST(FormatSettingsFromSymbols, ReducesEachSymbolToOneByte) {
         {".", ",", {'.', ','}},
         {",", ".", {',', '.'}},
         {",", " ", {',', ' '}},
-        {".", "", {'.', '\0'}},           // no grouping symbol at all
+        {".", "", {'.', '\0'}}, // no grouping symbol at all
         {"", "", {'\0', '\0'}},
-        {",", "\u202F", {',', '\0'}},     // narrow no-break space
-        {",", "\u00A0", {',', '\0'}},     // no-break space
-        {".", "\u2019", {'.', '\0'}},     // right single quotation mark
+        {",", "\u202F", {',', '\0'}},      // narrow no-break space
+        {",", "\u00A0", {',', '\0'}},      // no-break space
+        {".", "\u2019", {'.', '\0'}},      // right single quotation mark
         {"\u066B", "\u066C", {'.', '\0'}}, // Arabic decimal and thousands separators
-        {".,", "'x", {'.', '\''}},        // only the first byte counts
+        {".,", "'x", {'.', '\''}},         // only the first byte counts
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.decimal) + " / " + c.grouping);
