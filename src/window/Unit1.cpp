@@ -1,0 +1,61 @@
+// The generated layout code names its widget parameter Form1: it comes before the global of
+// that name is declared.
+#include "ui_Unit1.h"
+
+#include "Unit1.h"
+
+#include "Application.h"
+#include "angle_scan.h"
+
+#include <QByteArray>
+#include <QScopeGuard>
+
+#include <string>
+#include <string_view>
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), Layout(std::make_unique<Ui::TForm1>()) {
+    Layout->setupUi(this);
+    Button1 = Layout->Button1;
+    Edit1 = Layout->Edit1;
+    Edit2 = Layout->Edit2;
+    Edit3 = Layout->Edit3;
+    Label1 = Layout->Label1;
+    Label2 = Layout->Label2;
+    Label3 = Layout->Label3;
+    Label4 = Layout->Label4;
+    Label5 = Layout->Label5;
+    Label6 = Layout->Label6;
+    Label7 = Layout->Label7;
+    Label8 = Layout->Label8;
+    Label9 = Layout->Label9;
+
+    // An edit box is as high as its font needs.
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3}) {
+        edit->resize(edit->width(), edit->sizeHint().height());
+    }
+    // The layout places the client area, not the frame; uic keeps only the size.
+    setGeometry(QRect(property("clientPosition").toPoint(), size()));
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Button1Click() {
+    Application->Dispatch([this] { Button1Click(Button1); });
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/) {
+    const QByteArray edit1 = Edit1->text().toUtf8();
+    const QByteArray edit2 = Edit2->text().toUtf8();
+    const QByteArray edit3 = Edit3->text().toUtf8();
+    const auto view = [](const QByteArray& bytes) {
+        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    };
+
+    // The scan appends to what the label shows; the label is repainted only after the press,
+    // so its text is set once, with whatever the scan appended, even when a fault stops it.
+    std::string appended;
+    const auto show = qScopeGuard([&] { Label8->appendText(QString::fromLatin1(appended)); });
+    trajectory::AngleScan(view(edit1), view(edit2), view(edit3), appended);
+}

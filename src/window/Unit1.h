@@ -1,0 +1,51 @@
+// The calculator's window.
+#pragma once
+
+#include "TLabel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    QPushButton* Button1;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label3;
+    TLabel* Label4;
+    TLabel* Label5;
+    TLabel* Label6;
+    TLabel* Label7;
+    TLabel* Label8;
+    TLabel* Label9;
+
+    // The press of Button1: converts the three fields and appends every qualifying launch angle
+    // to Label8. Errors leave it as exceptions, with the angles found before the fault shown.
+    void Button1Click(QObject* Sender);
+
+private slots:
+    // What the layout binds Button1's press to: Qt calls it, and it runs the handler inside the
+    // application's error guard.
+    void Button1Click();
+
+private:
+    std::unique_ptr<Ui::TForm1> Layout;
+};
+
+// The program's one window.
+extern TForm1* Form1;
