@@ -51,7 +51,7 @@ protected:
     // Shows the error dialog and returns true when the user chose OK.
     virtual bool ShowErrorDialog(const QString& text);
     // Ends the program at once with exit status 0.
-    [[noreturn]] virtual void Terminate();
+    virtual void Terminate();
 
 private:
     void HandleException(const QString& message) noexcept;

@@ -38,7 +38,7 @@ public:
     // to Label8. Errors leave it as exceptions, with the angles found before the fault shown.
     void Button1Click(QObject* Sender);
 
-private slots:
+public slots:
     // What the layout binds Button1's press to: Qt calls it, and it runs the handler inside the
     // application's error guard.
     void Button1Click();

@@ -1,0 +1,280 @@
+// The window on the offscreen platform: layout, presses, the error dialog, keys and focus.
+#include "Application.h"
+#include "Unit1.h"
+#include "number_entry.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// The application object with its two ways out replaced: the dialog is answered by the test,
+// and Cancel is recorded instead of ending the test program.
+class TestApplication : public TApplication {
+public:
+    using TApplication::TApplication;
+
+    std::function<bool(TErrorDialog&)> Answer; // decides the dialog; true for OK
+    QStringList Shown;                         // the text of every dialog shown
+    int Terminated = 0;
+
+protected:
+    bool ShowErrorDialog(const QString& text) override {
+        Shown << text;
+        TErrorDialog dialog(text, MainForm);
+        bool ok = true;
+        QTimer::singleShot(0, &dialog, [&] {
+            ok = Answer ? Answer(dialog) : true;
+            dialog.done(ok ? QDialog::Accepted : QDialog::Rejected);
+        });
+        dialog.exec();
+        return ok;
+    }
+    void Terminate() override { ++Terminated; }
+};
+
+TestApplication* App() {
+    return static_cast<TestApplication*>(Application);
+}
+
+QString Angles(int from, int to) {
+    QString text;
+    for (int a = from; a <= to; ++a) {
+        text += QLatin1Char(' ') + QString::number(a);
+    }
+    return text;
+}
+
+const QString Trailer = QStringLiteral(
+    "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+
+} // namespace
+
+class FormTest : public QObject {
+    Q_OBJECT
+
+    std::optional<TForm1> form;
+
+    void Fill(const QString& v0, const QString& s, const QString& h) {
+        form->Edit1->setText(v0);
+        form->Edit2->setText(s);
+        form->Edit3->setText(h);
+    }
+    void Press() { QTest::mouseClick(form->Button1, Qt::LeftButton); }
+
+private slots:
+    void init() {
+        form.emplace();
+        Form1 = &*form;
+        App()->MainForm = &*form;
+        App()->Answer = nullptr;
+        App()->Shown.clear();
+        App()->Terminated = 0;
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&*form));
+    }
+    void cleanup() { form.reset(); }
+
+    void layoutMatchesTheDescription() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(form->geometry(), QRect(254, 132, 236, 263));
+        struct Expected {
+            QWidget* widget;
+            QPoint topLeft;
+            QString text;
+        } labels[] = {
+            {form->Label1, {6, 17}, QStringLiteral("V0=    ")},
+            {form->Label2, {121, 14}, QStringLiteral(u"\u043c/\u0441   ")},
+            {form->Label3, {6, 45}, QStringLiteral("S=    ")},
+            {form->Label4, {121, 45}, QStringLiteral(u"\u043c     ")},
+            {form->Label5, {6, 79}, QStringLiteral(u"\u041d =    ")},
+            {form->Label6, {120, 79}, QStringLiteral(u"\u043c     ")},
+            {form->Label7, {8, 135}, QStringLiteral(u"\u0410 =    ")},
+            {form->Label8, {40, 136}, QStringLiteral("label8")},
+            {form->Label9, {176, 135}, QStringLiteral(u"\u0433\u0440\u0430\u0434       ")},
+        };
+        for (const auto& l : labels) {
+            auto* label = static_cast<TLabel*>(l.widget);
+            QCOMPARE(label->pos(), l.topLeft);
+            QCOMPARE(label->text(), l.text);
+            QCOMPARE(label->size(), label->sizeHint()); // sized to its own text
+            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+            QVERIFY(!label->autoFillBackground());
+        }
+        for (auto [edit, topLeft] :
+             {std::pair{form->Edit1, QPoint(40, 14)}, std::pair{form->Edit2, QPoint(40, 42)},
+              std::pair{form->Edit3, QPoint(40, 72)}}) {
+            QCOMPARE(edit->pos(), topLeft);
+            QCOMPARE(edit->width(), 73);
+            QCOMPARE(edit->height(), edit->sizeHint().height());
+            QVERIFY(edit->text().isEmpty());
+            QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+        }
+        QCOMPARE(form->Button1->geometry(), QRect(36, 179, 172, 42));
+        QCOMPARE(form->Button1->text(),
+                 QStringLiteral(u"\u0422\u0440\u0430\u043a\u0441\u0435\u043b\u044c"));
+        QVERIFY(!form->Button1->isDefault());
+        // Later labels lie above earlier ones: Label9 over Label8.
+        const auto children = form->children();
+        QVERIFY(children.indexOf(form->Label9) > children.indexOf(form->Label8));
+    }
+
+    void pressAppendsTheAngles() {
+        Fill("20", "30", "5");
+        Press();
+        const QString once = QStringLiteral("label8") + Angles(24, 36) + Angles(64, 66);
+        QCOMPARE(form->Label8->text(), once);
+        QCOMPARE(form->Label8->size(), form->Label8->sizeHint());
+        QVERIFY(form->Label8->width() > 150); // grown to the right, into Label9
+        Press();
+        QCOMPARE(form->Label8->text(), once + Angles(24, 36) + Angles(64, 66));
+        QVERIFY(App()->Shown.isEmpty());
+    }
+
+    void emptyPressShowsTheErrorAndOkLeavesTheWindowAlone() {
+        App()->Answer = [](TErrorDialog& dialog) {
+            // OK first and the default, Cancel second, the text as plain text.
+            auto buttons = dialog.findChildren<QPushButton*>();
+            [&] {
+                QCOMPARE(buttons.size(), 2);
+                QCOMPARE(dialog.OkButton->text(), QStringLiteral("&OK"));
+                QCOMPARE(dialog.CancelButton->text(), QStringLiteral("Cancel"));
+                QVERIFY(dialog.OkButton->isDefault());
+                QVERIFY(dialog.OkButton->x() < dialog.CancelButton->x());
+                QCOMPARE(dialog.windowTitle(), QGuiApplication::applicationDisplayName());
+                QVERIFY(dialog.isModal());
+                QCOMPARE(dialog.parentWidget(), Form1);
+                auto* message = dialog.findChild<QLabel*>(QStringLiteral("Message"));
+                QVERIFY(message != nullptr);
+                QCOMPARE(message->textFormat(), Qt::PlainText);
+            }();
+            return true;
+        };
+        Press();
+        QCOMPARE(App()->Shown, QStringList{QStringLiteral("\"\" is an invalid float.") + Trailer});
+        QCOMPARE(form->Label8->text(), QStringLiteral("label8"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(App()->Terminated, 0);
+    }
+
+    void faultKeepsTheAnglesFoundBeforeIt() {
+        Fill("1e155", "1e306", "1e307");
+        Press();
+        QCOMPARE(App()->Shown, QStringList{QStringLiteral("Floating point overflow.") + Trailer});
+        QCOMPARE(form->Label8->text(), QStringLiteral("label8") + Angles(1, 84));
+    }
+
+    void fieldTextIsShownExactlyAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("per-cent") << QStringLiteral("%s%d%1%n");
+        QTest::newRow("markup") << QStringLiteral("<b>x</b>&amp;");
+        QTest::newRow("cyrillic") << QStringLiteral(u"\u0434\u0432\u0430");
+    }
+    void fieldTextIsShownExactlyAsTyped() {
+        QFETCH(QString, typed);
+        Fill(typed, "30", "5");
+        QString shown;
+        App()->Answer = [&](TErrorDialog& dialog) {
+            shown = dialog.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            return true;
+        };
+        Press();
+        QCOMPARE(shown,
+                 QLatin1Char('"') + typed + QStringLiteral("\" is an invalid float.") + Trailer);
+    }
+
+    void cancelEndsTheProgram() {
+        App()->Answer = [](TErrorDialog&) { return false; };
+        form->Button1Click(); // the slot Qt calls
+        QCOMPARE(App()->Terminated, 1);
+        App()->Terminated = 0;
+    }
+
+    void escapeAndCloseBoxAreCancel() {
+        bool viaEscape = true;
+        App()->Answer = [&](TErrorDialog& dialog) {
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            viaEscape = dialog.result() == QDialog::Rejected && !dialog.isVisible();
+            return false;
+        };
+        form->Button1Click();
+        QVERIFY(viaEscape);
+        QCOMPARE(App()->Terminated, 1);
+        App()->Terminated = 0;
+    }
+
+    void resizingMovesNothing() {
+        QList<QRect> before;
+        for (auto* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            before << w->geometry();
+        }
+        form->resize(600, 500);
+        QTest::qWait(10);
+        QList<QRect> after;
+        for (auto* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            after << w->geometry();
+        }
+        QCOMPARE(after, before);
+    }
+
+    void keyboard() {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&*form));
+        QCOMPARE(QApplication::focusWidget(), form->Edit1);
+
+        // Tab cycles the three boxes and the button; Shift+Tab goes back.
+        QWidget* order[] = {form->Edit2, form->Edit3, form->Button1, form->Edit1};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QTest::keyClick(form->Edit1, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form->Button1);
+
+        // A box entered by keyboard selects its whole text.
+        form->Edit2->setText("30");
+        form->Edit1->setFocus();
+        QTest::keyClick(form->Edit1, Qt::Key_Tab);
+        QCOMPARE(form->Edit2->selectedText(), QStringLiteral("30"));
+
+        // Enter in a box and Escape anywhere press nothing; Enter and Space on the button do.
+        Fill("20", "10", "8");
+        QSignalSpy clicks(form->Button1, &QPushButton::clicked);
+        for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QTest::keyClick(form->Edit1, key);
+        }
+        QTest::keyClick(form->Button1, Qt::Key_Escape);
+        QCOMPARE(clicks.count(), 0);
+        form->Button1->setFocus();
+        QTest::keyClick(form->Button1, Qt::Key_Return);
+        QTest::keyClick(form->Button1, Qt::Key_Enter);
+        QTest::keyClick(form->Button1, Qt::Key_Space);
+        QCOMPARE(clicks.count(), 3);
+        QCOMPARE(form->Label8->text(),
+                 QStringLiteral("label8") + Angles(8, 46) + Angles(8, 46) + Angles(8, 46));
+    }
+
+    void closingTheWindowEndsTheLoop() {
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        QSignalSpy quit(qApp, &QCoreApplication::aboutToQuit);
+        QTimer::singleShot(0, &*form, [&] { form->close(); });
+        QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(1); }); // a safety net
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    trajectory::FormatSettings = {};
+    TestApplication app(argc, argv);
+    FormTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "form_test.moc"
