@@ -1,0 +1,119 @@
+"""A private desktop for driving the real program: an Xvfb display, a session bus with the
+accessibility bus behind it, real X input through xdotool, and the program's accessibility tree
+read through AT-SPI. Each Session has its own display, bus and XDG_RUNTIME_DIR."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+class Session:
+    def __init__(self, width=1024, height=768):
+        self.runtime = tempfile.mkdtemp(prefix="trajectory-e2e-")
+        os.chmod(self.runtime, 0o700)
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            self.display = ":" + f.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime,
+                        QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                        QT_ACCESSIBILITY="1", NO_AT_BRIDGE="0")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env, text=True)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
+        # pyatspi reads the bus address from the environment when it is first imported.
+        os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                                                     "XDG_RUNTIME_DIR")})
+        import pyatspi  # noqa: E402  (imported only once the private bus exists)
+        self.atspi = pyatspi
+
+    def close(self):
+        self.bus.stdout.close()
+        for p in (self.bus, self.xvfb):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    # -- the program -----------------------------------------------------------------------
+
+    def start(self, program):
+        """Starts the program; what it prints goes to program.log in the session's folder."""
+        with open(os.path.join(self.runtime, "program.log"), "ab") as log:
+            return subprocess.Popen([program], env=self.env, stdout=log, stderr=log)
+
+    def application(self, name="trajectory", timeout=20):
+        return wait_for(lambda: next((a for a in self.atspi.Registry.getDesktop(0)
+                                      if a is not None and a.name == name), None),
+                        timeout, f"application {name} on the accessibility bus")
+
+    def window(self, app, name, timeout=10):
+        return wait_for(lambda: next((w for w in app if w is not None and w.name == name
+                                      and w.getState().contains(self.atspi.STATE_SHOWING)),
+                                     None), timeout, f"window {name!r}")
+
+    def descendants(self, node, role):
+        found = []
+
+        def walk(n):
+            for child in n:
+                if child is None:
+                    continue
+                if child.getRole() == role:
+                    found.append(child)
+                walk(child)
+        walk(node)
+        return found
+
+    def extents(self, node):
+        e = node.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        return e.x, e.y, e.width, e.height
+
+    # -- real X input ----------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, check=True,
+                              capture_output=True, text=True).stdout
+
+    def click(self, node):
+        x, y, w, h = self.extents(node)
+        self.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
+
+    def type_into(self, node, text):
+        self.click(node)
+        self.xdotool("key", "ctrl+a", "BackSpace")
+        self.xdotool("type", "--delay", "10", text)
+
+    def window_geometry(self, title):
+        wid = self.xdotool("search", "--sync", "--onlyvisible", "--name", f"^{title}$").split()[0]
+        shell = self.xdotool("getwindowgeometry", "--shell", wid)
+        values = dict(line.split("=", 1) for line in shell.split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def screenshot(self, path, x, y, w, h):
+        subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", path],
+                       env=self.env, check=True)
+
+
+def wait_for(probe, timeout, what):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            value = probe()
+        except Exception:  # the tree may change under us while the program starts or ends
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
