@@ -69,10 +69,10 @@ BENCHMARK(BM_Strtold)->DenseRange(0, 3);
 
 int main(int argc, char** argv) {
     trajectory::InitFloatingPoint();
-    std::vector<bench::Ratio> ratios = {{"BM_Press", "BM_TanCosFloor", 1.3}};
+    std::vector<bench::Ratio> ratios = {{"BM_Press", "BM_TanCosFloor", 1.3, ""}};
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i);
-        ratios.push_back({"BM_TextToFloat/" + n, "BM_Strtold/" + n, 1.0});
+        ratios.push_back({"BM_TextToFloat/" + n, "BM_Strtold/" + n, 1.0, ""});
     }
     return bench::RunAndReportRatios(argc, argv, ratios);
 }

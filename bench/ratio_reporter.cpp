@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -18,12 +19,22 @@ public:
             }
             const std::string name =
                 run.run_type == Run::RT_Aggregate ? run.run_name.str() : run.benchmark_name();
-            times[name] = run.GetAdjustedRealTime();
+            times[name].push_back(run.GetAdjustedRealTime());
+            for (const auto& [counter, value] : run.counters) {
+                times[name + "#" + counter].push_back(value.value);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    // Every figure a name got; a name registered more than once (interleaved rounds) has several.
+    std::map<std::string, std::vector<double>> times;
 };
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 } // namespace
 
@@ -36,16 +47,18 @@ int RunAndReportRatios(int argc, char** argv, const std::vector<Ratio>& ratios) 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n%-44s %-30s %8s %8s\n", "measured", "against", "ratio", "target");
+    std::printf("\nRatios (medians where a case ran more than once):\n");
     for (const auto& r : ratios) {
-        const auto m = reporter.times.find(r.measured);
-        const auto b = reporter.times.find(r.baseline);
-        if (m == reporter.times.end() || b == reporter.times.end() || b->second <= 0) {
+        const std::string suffix = r.counter.empty() ? "" : "#" + r.counter;
+        const auto m = reporter.times.find(r.measured + suffix);
+        const auto b = reporter.times.find(r.baseline + suffix);
+        if (m == reporter.times.end() || b == reporter.times.end() || Median(b->second) <= 0) {
             continue; // filtered out of this run
         }
-        const double ratio = m->second / b->second;
-        std::printf("%-44s %-30s %8.3f %8.2f %s\n", r.measured.c_str(), r.baseline.c_str(), ratio,
-                    r.target, ratio <= r.target ? "" : "ABOVE TARGET");
+        const double ratio = Median(m->second) / Median(b->second);
+        std::printf("  %s\n    against %s%s: %.3f (target at most %.2f)%s\n", r.measured.c_str(),
+                    r.baseline.c_str(), r.counter.empty() ? "" : (", " + r.counter).c_str(), ratio,
+                    r.target, ratio <= r.target ? "" : "  ABOVE TARGET");
     }
     return 0;
 }

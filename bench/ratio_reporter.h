@@ -11,6 +11,7 @@ struct Ratio {
     std::string measured; // benchmark name
     std::string baseline; // benchmark name
     double target;        // the ratio the case should stay at or below
+    std::string counter;  // compare this user counter instead of the real time, when set
 };
 
 // Call from main() after registering the benchmarks; returns the process exit status.
