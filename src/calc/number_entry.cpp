@@ -139,25 +139,9 @@ TFormatSettings ReadRegionalFormat() {
 #endif
 }
 
-bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
-    const char decimal = settings.DecimalSeparator;
-    const char thousands = settings.ThousandSeparator;
-
-    if (thousands != '\0' && thousands != decimal && text.find(thousands) != text.npos) {
-        return false;
-    }
-    if (decimal != '.' && text.find('.') != text.npos) {
-        return false;
-    }
-    // The first decimal separator reads as "."; the text itself is not copied.
-    const char* p = text.data();
-    const char* last = p + text.size();
-    // (A "." needs no replacing, so with the full stop as separator no point is looked for.)
-    const char* const point = decimal == '\0' || decimal == '.'
-                                  ? nullptr
-                                  : std::char_traits<char>::find(p, text.size(), decimal);
-    const auto at = [point](const char* c) { return c == point ? '.' : *c; };
-
+// Trims the text [p, last), reads the number in it and computes its value; at(c) gives the byte
+// at c, with the decimal separator already read as ".".
+template <class At> bool ReadNumber(const char* p, const char* last, At at, Extended& value) {
     while (p < last && IsControlOrBlank(at(p))) {
         ++p;
     }
@@ -233,6 +217,31 @@ bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& 
     }
     value = negative ? -result : result;
     return true;
+}
+
+bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
+    const char decimal = settings.DecimalSeparator;
+    const char thousands = settings.ThousandSeparator;
+
+    if (thousands != '\0' && thousands != decimal && text.find(thousands) != text.npos) {
+        return false;
+    }
+    if (decimal != '.' && text.find('.') != text.npos) {
+        return false;
+    }
+    const char* const first = text.data();
+    const char* const last = first + text.size();
+    // The first decimal separator reads as "."; the text itself is not copied. A "." needs no
+    // replacing, so with the full stop as separator no point is looked for.
+    const char* const point = decimal == '\0' || decimal == '.'
+                                  ? nullptr
+                                  : std::char_traits<char>::find(first, text.size(), decimal);
+    if (point == nullptr) {
+        return ReadNumber(
+            first, last, [](const char* c) { return *c; }, value);
+    }
+    return ReadNumber(
+        first, last, [point](const char* c) { return c == point ? '.' : *c; }, value);
 }
 
 Extended StrToFloat(std::string_view text, const TFormatSettings& settings) {
