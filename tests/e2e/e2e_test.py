@@ -7,6 +7,8 @@ import unittest
 from session import Session, wait_for
 
 PROGRAM = None
+EDIT_NAMES = ("Initial speed V0, in metres per second", "Distance S, in metres",
+              "Height H, in metres")
 TRAILER = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
 
 
@@ -30,11 +32,12 @@ class Calculator(unittest.TestCase):
         self.addCleanup(self.stop)
         self.app = s.application()
         self.form = s.window(self.app, "Form1")
-        edits = s.descendants(self.form, self.role.ROLE_TEXT)
-        edits.sort(key=lambda e: s.extents(e)[1])  # top to bottom: V0, S, H
-        self.assertEqual(len(edits), 3)
-        self.edit1, self.edit2, self.edit3 = edits
+        # A screen reader tells the boxes apart by their names.
+        edits = {e.name: e for e in s.descendants(self.form, self.role.ROLE_TEXT)}
+        self.assertEqual(sorted(edits), sorted(EDIT_NAMES))
+        self.edit1, self.edit2, self.edit3 = (edits[n] for n in EDIT_NAMES)
         (self.button,) = s.descendants(self.form, self.role.ROLE_PUSH_BUTTON)
+        self.assertTrue(self.button.description.startswith("Lists the launch angles"))
         self.label8 = next(l for l in s.descendants(self.form, self.role.ROLE_LABEL)
                            if l.name.startswith("label8"))
 

@@ -12,7 +12,7 @@ def main(program, path):
         process = s.start(program)
         app = s.application()
         form = s.window(app, "Form1")
-        edits = sorted(s.descendants(form, s.atspi.ROLE_TEXT), key=lambda e: s.extents(e)[1])
+        edits = sorted(s.descendants(form, s.atspi.ROLE_TEXT), key=lambda e: s.extents(e)[1])  # V0, S, H
         for edit, text in zip(edits, ("20", "30", "5")):
             s.type_into(edit, text)
         (button,) = s.descendants(form, s.atspi.ROLE_PUSH_BUTTON)
