@@ -4,9 +4,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 
 TApplication* Application = nullptr;
@@ -25,7 +27,13 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
     auto* message = new QLabel(this);
     message->setObjectName(QStringLiteral("Message"));
     message->setTextFormat(Qt::PlainText);
-    message->setText(text);
+    const QScreen* screen = owner != nullptr && owner->screen() != nullptr
+                                ? owner->screen()
+                                : QGuiApplication::primaryScreen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QFontMetrics metrics(message->font());
+    message->setText(Displayed(text, metrics, room.width() * 2 / 3,
+                               std::max(4, room.height() / 2 / metrics.lineSpacing())));
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // OK then Cancel on every desktop, so a fixed row rather than the platform's button box.
@@ -46,6 +54,31 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
     layout->addLayout(body);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString TErrorDialog::Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
+                                int maxLines) {
+    const QChar ellipsis(0x2026);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > maxLines) {
+        const qsizetype head = (maxLines - 1) / 2;
+        const qsizetype tail = maxLines - 1 - head;
+        lines =
+            lines.mid(0, head) + QStringList{QString(ellipsis)} + lines.mid(lines.size() - tail);
+    }
+    // Measuring a very long line in full would take long: a line whose first few thousand
+    // characters are already too wide is cut to its two ends before it is elided.
+    constexpr qsizetype Probe = 4000;
+    for (QString& line : lines) {
+        if (line.size() > 2 * Probe &&
+            metrics.horizontalAdvance(QStringView(line).left(Probe).toString()) > maxWidth) {
+            line = line.left(Probe) + ellipsis + line.right(Probe);
+        }
+        if (metrics.horizontalAdvance(line) > maxWidth) {
+            line = metrics.elidedText(line, Qt::ElideMiddle, maxWidth);
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {

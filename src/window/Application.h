@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QString>
+
+#include "errors.h"
 
 #include <exception>
 #include <utility>
@@ -17,6 +20,12 @@ class TErrorDialog : public QDialog {
 
 public:
     TErrorDialog(const QString& text, QWidget* owner);
+
+    // What the dialog shows of a text, so that it fits on the screen with its buttons: a line
+    // wider than maxWidth is shortened in its middle, and of more than maxLines lines the first
+    // and last ones are kept around a line "…". A text that fits is shown as it is.
+    static QString Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
+                             int maxLines);
 
     QPushButton* OkButton;
     QPushButton* CancelButton;
@@ -36,6 +45,11 @@ public:
     template <class Handler> void Dispatch(Handler&& handler) noexcept {
         try {
             std::forward<Handler>(handler)();
+        } catch (const trajectory::Exception& error) {
+            // The message may quote a field's text, zero bytes and all.
+            const std::string& message = error.Message();
+            HandleException(
+                QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
         } catch (const std::exception& error) {
             HandleException(QString::fromUtf8(error.what()));
         } catch (...) {

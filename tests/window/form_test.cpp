@@ -3,8 +3,10 @@
 #include "Unit1.h"
 #include "number_entry.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -258,6 +260,80 @@ private slots:
         QCOMPARE(clicks.count(), 3);
         QCOMPARE(form->Label8->text(),
                  QStringLiteral("label8") + Angles(8, 46) + Angles(8, 46) + Angles(8, 46));
+    }
+
+    // Hostile field texts: each press ends in the result or the invalid-number dialog, quickly,
+    // with the dialog on the screen, and the next press works.
+    void badInputIsReportedAndTheProgramGoesOn_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result"); // what the press appends, when it is a number
+        QTest::newRow("a million characters") << QString(1'000'000, QLatin1Char('7')) << QString();
+        QTest::newRow("a million blanks around 20")
+            << QString(500'000, QLatin1Char(' ')) + "20" + QString(500'000, QLatin1Char(' '))
+            << Angles(24, 36) + Angles(64, 66);
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "20" << QString();
+        QTest::newRow("control characters")
+            << QStringLiteral("\t\r\n20\x01\x1f") << Angles(24, 36) + Angles(64, 66);
+        QTest::newRow("zero byte inside") << QStringLiteral("2") + QChar(0) + "0" << QString();
+        QTest::newRow("right-to-left marks") << QStringLiteral(u"\u200F20\u202E") << QString();
+        QTest::newRow("many lines") << QStringLiteral("1\n").repeated(5000) << QString();
+    }
+    void badInputIsReportedAndTheProgramGoesOn() {
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        Fill(typed, "30", "5");
+        QCOMPARE(form->Edit1->text(), typed); // no length limit, no filter
+        bool fits = false;
+        QString shown;
+        App()->Answer = [&](TErrorDialog& dialog) {
+            dialog.show();
+            const QRect screen = dialog.screen()->availableGeometry();
+            fits = screen.contains(dialog.frameGeometry()) && dialog.OkButton->isVisible() &&
+                   dialog.CancelButton->isVisible();
+            shown = dialog.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            return true;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        Press();
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        if (result.isEmpty()) {
+            QCOMPARE(App()->Shown.size(), 1);
+            // The error's own message is exact; only what the dialog shows may be shortened.
+            const QString exact = QLatin1Char('"') + QString::fromUtf8(typed.toUtf8()) +
+                                  QStringLiteral("\" is an invalid float.") + Trailer;
+            QCOMPARE(App()->Shown.first(), exact);
+            QVERIFY(fits);
+            QVERIFY(shown.endsWith(Trailer));
+            if (typed.size() < 100) {
+                QCOMPARE(shown, exact); // fits: shown whole
+            }
+            QCOMPARE(form->Label8->text(), QStringLiteral("label8"));
+        } else {
+            QVERIFY(App()->Shown.isEmpty());
+            QCOMPARE(form->Label8->text(), QStringLiteral("label8") + result);
+        }
+        Fill("20", "10", "8");
+        Press();
+        QVERIFY(form->Label8->text().endsWith(Angles(8, 46)));
+    }
+
+    void displayedTextIsShortenedOnlyWhenItDoesNotFit() {
+        const QFontMetrics metrics(QApplication::font());
+        const QString fits = QStringLiteral("\"%s\" is an invalid float.\n\nline");
+        QCOMPARE(TErrorDialog::Displayed(fits, metrics, 2000, 10), fits);
+        const QString wide = QString(5000, QLatin1Char('x')) + QStringLiteral("END");
+        const QString shortened = TErrorDialog::Displayed(wide, metrics, 300, 10);
+        QVERIFY(metrics.horizontalAdvance(shortened) <= 300);
+        QVERIFY(shortened.startsWith(QLatin1Char('x')) &&
+                shortened.endsWith(QStringLiteral("END")));
+        QVERIFY(shortened.contains(QChar(0x2026)));
+        const QString tall = QStringLiteral("a\n").repeated(100) + QStringLiteral("last");
+        const QStringList lines = TErrorDialog::Displayed(tall, metrics, 300, 9).split('\n');
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines.first(), QStringLiteral("a"));
+        QCOMPARE(lines.at(4), QString(QChar(0x2026)));
+        QCOMPARE(lines.last(), QStringLiteral("last"));
     }
 
     void closingTheWindowEndsTheLoop() {
