@@ -40,6 +40,8 @@ const TFormatSettings PointComma{'.', ','};
 
 enum class Outcome { Value, Invalid, Overflow };
 
+// Expected values are written with enough digits for IEEE binary128 as well as the x87 format,
+// and are met within a few units in the last place on both.
 struct Case {
     std::string text;
     std::vector<TFormatSettings> settings;
@@ -97,8 +99,8 @@ TEST(TextToFloat, FollowsTheRulesInOrder) {
         {"1E+3", AllSettings(), Value, 1000},
         {"-12e-0", AllSettings(), Value, -12},
         // Length: 255 bytes after trimming may be a number, 256 may not.
-        {Digits(255), AllSettings(), Value, 7.77777777777777777778e254L},
-        {"  " + Digits(255) + "  ", NonBlankGrouping(), Value, 7.77777777777777777778e254L},
+        {Digits(255), AllSettings(), Value, 7.777777777777777777777777777777777777778e254L},
+        {"  " + Digits(255) + "  ", NonBlankGrouping(), Value, 7.777777777777777777777777777777777777778e254L},
         {Digits(256), AllSettings(), Invalid},
         {Digits(300), AllSettings(), Invalid},
         // The edges of the extended range.

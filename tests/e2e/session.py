@@ -49,7 +49,7 @@ class Session:
 
     def start(self, program):
         """Starts the program; what it prints goes to program.log in the session's folder."""
-        with open(os.path.join(self.runtime, "program.log"), "ab") as log:
+        with open(os.path.join(self.runtime, "program.log"), "ab") as log:  # kept on failure
             return subprocess.Popen([program], env=self.env, stdout=log, stderr=log)
 
     def application(self, name="trajectory", timeout=20):
