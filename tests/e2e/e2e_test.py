@@ -4,7 +4,7 @@ read back through its accessibility tree."""
 import sys
 import unittest
 
-from session import Session, wait_for
+from session import Session, close_window, wait_for
 
 PROGRAM = None
 EDIT_NAMES = ("Initial speed V0, in metres per second", "Distance S, in metres",
@@ -90,6 +90,12 @@ class Calculator(unittest.TestCase):
         cancel = [b for b in s.descendants(dialog, self.role.ROLE_PUSH_BUTTON)
                   if b.name == "Cancel"][0]
         s.click(cancel)
+        self.assertEqual(self.process.wait(10), 0)
+
+    def test_closing_the_window_ends_the_program(self):
+        s = self.session
+        s.type_into(self.edit1, "20")
+        close_window(s.display, s.window_id("Form1"))
         self.assertEqual(self.process.wait(10), 0)
 
     def dialog_showing(self):
