@@ -97,6 +97,20 @@ bool IsControlOrBlank(char c) {
     return static_cast<unsigned char>(c) <= 32;
 }
 
+// Whether c occurs in text. A field's text is short as a rule, and a loop over a few bytes beats
+// the call into memchr; long texts get memchr.
+bool Contains(std::string_view text, char c) {
+    if (text.size() > 32) {
+        return text.find(c) != text.npos;
+    }
+    for (const char byte : text) {
+        if (byte == c) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TFormatSettings FormatSettingsFromSymbols(std::string_view decimal, std::string_view grouping) {
@@ -223,10 +237,10 @@ bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& 
     const char decimal = settings.DecimalSeparator;
     const char thousands = settings.ThousandSeparator;
 
-    if (thousands != '\0' && thousands != decimal && text.find(thousands) != text.npos) {
+    if (thousands != '\0' && thousands != decimal && Contains(text, thousands)) {
         return false;
     }
-    if (decimal != '.' && text.find('.') != text.npos) {
+    if (decimal != '.' && Contains(text, '.')) {
         return false;
     }
     const char* const first = text.data();
