@@ -72,6 +72,10 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool IsControlOrBlank(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
 // The mantissa's digits, integer part then fraction, as one decimal integer: eighteen digits at a
 // time exactly in 64 bits, each group folded into the extended value.
 Extended Mantissa(const char* integerBegin, const char* integerEnd, const char* fractionBegin,
@@ -92,9 +96,6 @@ Extended Mantissa(const char* integerBegin, const char* integerEnd, const char* 
     take(integerBegin, integerEnd);
     take(fractionBegin, fractionEnd);
     return mantissa * SmallPowers[groupDigits] + static_cast<Extended>(group);
-}
-bool IsControlOrBlank(char c) {
-    return static_cast<unsigned char>(c) <= 32;
 }
 
 // Whether c occurs in text. A field's text is short as a rule, and a loop over a few bytes beats
@@ -152,6 +153,8 @@ TFormatSettings ReadRegionalFormat() {
     return FormatSettingsFromSymbols(decimal, grouping);
 #endif
 }
+
+namespace {
 
 // Trims the text [p, last), reads the number in it and computes its value; at(c) gives the byte
 // at c, with the decimal separator already read as ".".
@@ -232,6 +235,8 @@ template <class At> bool ReadNumber(const char* p, const char* last, At at, Exte
     value = negative ? -result : result;
     return true;
 }
+
+} // namespace
 
 bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
     const char decimal = settings.DecimalSeparator;

@@ -32,8 +32,10 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
                                 : QGuiApplication::primaryScreen();
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const QFontMetrics metrics(message->font());
+    // At least eight lines, so that the last four (the empty line and the two about OK and
+    // Cancel among them) always stay.
     message->setText(Displayed(text, metrics, room.width() * 2 / 3,
-                               std::max(4, room.height() / 2 / metrics.lineSpacing())));
+                               std::max(8, room.height() / 2 / metrics.lineSpacing())));
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // OK then Cancel on every desktop, so a fixed row rather than the platform's button box.
