@@ -5,11 +5,38 @@
 #include "fpu.h"
 #include "number_entry.h"
 
+#include <QEvent>
 #include <QIcon>
 
 static void InitResources() {
     Q_INIT_RESOURCE(trajectory);
 }
+
+namespace {
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        icon.addFile(QStringLiteral(":/icons/trajectory-%1.png").arg(size), QSize(size, size));
+    }
+    return icon;
+}
+
+// Gives the application its icon once the window has painted its first frame: decoding the six
+// images takes a few milliseconds that would otherwise delay that frame.
+class TIconAfterFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                qApp, [] { QApplication::setWindowIcon(ProgramIcon()); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown) {
     trajectory::InitFloatingPoint();
@@ -17,15 +44,12 @@ int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown
 
     TApplication application(argc, argv);
     InitResources();
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/trajectory-%1.png").arg(size), QSize(size, size));
-    }
-    application.setWindowIcon(icon);
 
     TForm1 form;
     Form1 = &form;
     application.MainForm = &form;
+    TIconAfterFirstPaint icon;
+    form.installEventFilter(&icon);
     form.show();
     if (shown) {
         shown(form);
