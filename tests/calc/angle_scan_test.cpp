@@ -48,6 +48,8 @@ template <class E> bool Is(const std::exception& e) {
     return dynamic_cast<const E*>(&e) != nullptr;
 }
 
+// Every case below gives the same angles and the same fault with the x87 extended format and with
+// IEEE binary128: no comparison lies close enough to flip between the two.
 TEST_F(AngleScanTest, AppendsTheQualifyingAnglesOrStopsAtTheFault) {
     const Press presses[] = {
         {"20", "30", "5", Angles(24, 36) + Angles(64, 66), nullptr, nullptr},
