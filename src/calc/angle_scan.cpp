@@ -40,12 +40,12 @@ void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view 
     S = ToDouble(StrToFloat(edit2));
     H = ToDouble(StrToFloat(edit3));
 
+    const Extended q = (Extended{S} * S) * G; // the same at every angle
     for (A = 0; A <= 90; ++A) {
         const Extended x = (A * PI) / 180.0L; // at 90 this is 1.57, short of pi/2
         const Extended p = std::tan(x) * S;
         const Extended c = std::cos(x) * V0;
         const Extended d = c * c * 2.0L;
-        const Extended q = (Extended{S} * S) * G;
         if (d == 0) {
             // Only V0 = 0 makes d vanish: cos(1.57) is about 8e-4, and V0 at its smallest
             // still leaves d far above the extended range's floor.
