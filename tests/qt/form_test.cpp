@@ -149,7 +149,7 @@ private slots:
                 QCOMPARE(dialog.CancelButton->text(), QStringLiteral("Cancel"));
                 QVERIFY(dialog.OkButton->isDefault());
                 QVERIFY(dialog.OkButton->x() < dialog.CancelButton->x());
-                QCOMPARE(dialog.windowTitle(), QGuiApplication::applicationDisplayName());
+                QCOMPARE(dialog.windowTitle(), QStringLiteral("form_test"));
                 QVERIFY(dialog.isModal());
                 QCOMPARE(dialog.parentWidget(), Form1);
                 auto* message = dialog.findChild<QLabel*>(QStringLiteral("Message"));

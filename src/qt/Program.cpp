@@ -1,9 +1,8 @@
 #include "Program.h"
 
 #include "Application.h"
+#include "Startup.h"
 #include "Unit1.h"
-#include "fpu.h"
-#include "number_entry.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -39,20 +38,19 @@ public:
 } // namespace
 
 int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown) {
-    trajectory::InitFloatingPoint();
-    trajectory::FormatSettings = trajectory::ReadRegionalFormat();
+    return trajectory::RunProgram([&] {
+        TApplication application(argc, argv);
+        InitResources();
 
-    TApplication application(argc, argv);
-    InitResources();
-
-    TForm1 form;
-    Form1 = &form;
-    application.MainForm = &form;
-    TIconAfterFirstPaint icon;
-    form.installEventFilter(&icon);
-    form.show();
-    if (shown) {
-        shown(form);
-    }
-    return TApplication::exec();
+        TForm1 form;
+        Form1 = &form;
+        application.MainForm = &form;
+        TIconAfterFirstPaint icon;
+        form.installEventFilter(&icon);
+        form.show();
+        if (shown) {
+            shown(form);
+        }
+        return TApplication::exec();
+    });
 }

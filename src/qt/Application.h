@@ -10,6 +10,7 @@
 #include "errors.h"
 
 #include <exception>
+#include <string_view>
 #include <utility>
 
 class QPushButton;
@@ -47,19 +48,13 @@ public:
             std::forward<Handler>(handler)();
         } catch (const trajectory::Exception& error) {
             // The message may quote a field's text, zero bytes and all.
-            const std::string& message = error.Message();
-            HandleException(
-                QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size())));
+            HandleException(error.Message());
         } catch (const std::exception& error) {
-            HandleException(QString::fromUtf8(error.what()));
+            HandleException(error.what());
         } catch (...) {
-            HandleException(QString());
+            HandleException({});
         }
     }
-
-    // The dialog's text for an error message: the message, with a full stop added unless it is
-    // empty or already ends with one, an empty line, and the two lines about OK and Cancel.
-    static QString ErrorDialogText(QString message);
 
 protected:
     // Shows the error dialog and returns true when the user chose OK.
@@ -68,7 +63,7 @@ protected:
     virtual void Terminate();
 
 private:
-    void HandleException(const QString& message) noexcept;
+    void HandleException(std::string_view message) noexcept;
 };
 
 extern TApplication* Application;

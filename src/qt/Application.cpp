@@ -1,5 +1,8 @@
 #include "Application.h"
 
+#include "ErrorText.h"
+#include "Title.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -85,14 +88,11 @@ QString TErrorDialog::Displayed(const QString& text, const QFontMetrics& metrics
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
-}
-
-QString TApplication::ErrorDialogText(QString message) {
-    if (!message.isEmpty() && !message.endsWith(QLatin1Char('.'))) {
-        message += QLatin1Char('.');
-    }
-    return message + QStringLiteral("\n\nPress OK to ignore and risk data corruption.\n"
-                                    "Press Cancel to kill the program.");
+    // The title of every dialog: the program file's name, without folder and extension.
+    const std::string title = trajectory::ApplicationTitle(
+        argc > 0 && argv[0] != nullptr ? std::string_view(argv[0])
+                                       : applicationFilePath().toStdString());
+    setApplicationDisplayName(QString::fromStdString(title));
 }
 
 bool TApplication::ShowErrorDialog(const QString& text) {
@@ -104,9 +104,10 @@ void TApplication::Terminate() {
     std::_Exit(0);
 }
 
-void TApplication::HandleException(const QString& message) noexcept {
+void TApplication::HandleException(std::string_view message) noexcept {
     try {
-        if (!ShowErrorDialog(ErrorDialogText(message))) {
+        const std::string text = trajectory::ErrorDialogText(message);
+        if (!ShowErrorDialog(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))) {
             Terminate();
         }
     } catch (...) {

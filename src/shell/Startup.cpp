@@ -1,0 +1,14 @@
+#include "Startup.h"
+
+#include "fpu.h"
+#include "number_entry.h"
+
+namespace trajectory {
+
+int RunProgram(const std::function<int()>& runToolkit) {
+    InitFloatingPoint();
+    FormatSettings = ReadRegionalFormat();
+    return runToolkit();
+}
+
+} // namespace trajectory
