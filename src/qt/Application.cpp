@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -37,9 +38,14 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
     const QFontMetrics metrics(message->font());
     // At least eight lines, so that the last four (the empty line and the two about OK and
     // Cancel among them) always stay.
+    // At least five lines of the message, so that a few of its first and last ones always show.
     message->setText(Displayed(text, metrics, room.width() * 2 / 3,
-                               std::max(8, room.height() / 2 / metrics.lineSpacing())));
+                               std::max(5, room.height() / 2 / metrics.lineSpacing() - 3)));
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A screen reader gets the whole text as the press made it, without the marks that only
+    // order what is drawn: a zero byte, which would end the text on its way there, as the same
+    // placeholder as on the screen.
+    message->setAccessibleName(QString(text).replace(QChar(0), QChar(0x2400)));
 
     // OK then Cancel on every desktop, so a fixed row rather than the platform's button box.
     OkButton = new QPushButton(QStringLiteral("&OK"), this);
@@ -64,7 +70,28 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
 QString TErrorDialog::Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
                                 int maxLines) {
     const QChar ellipsis(0x2026);
-    QStringList lines = text.split(QLatin1Char('\n'));
+    // The fixed part, from the last empty line on, is always shown whole; only the message
+    // before it is shortened, to at least the width of the fixed lines.
+    qsizetype fixedAt = text.lastIndexOf(QStringLiteral("\n\n"));
+    if (fixedAt < 0) {
+        fixedAt = text.size();
+    }
+    const QString fixed = text.mid(fixedAt);
+    for (const QString& line : fixed.split(QLatin1Char('\n'))) {
+        maxWidth = std::max(maxWidth, metrics.horizontalAdvance(line));
+    }
+    QString message = text.left(fixedAt);
+    // A zero byte is drawn as a visible placeholder, never as a gap.
+    message.replace(QChar(0), QChar(0x2400));
+
+    // The text between the first and the last double quote is the user's: it is drawn in
+    // isolation, so that no direction mark or right-to-left letter in it reorders the words
+    // around it. The message's own words are left to right whatever the user's text begins with.
+    const qsizetype open = message.indexOf(QLatin1Char('"'));
+    const qsizetype close = message.lastIndexOf(QLatin1Char('"'));
+    const bool quoted = open >= 0 && close > open;
+
+    QStringList lines = message.split(QLatin1Char('\n'));
     if (lines.size() > maxLines) {
         const qsizetype head = (maxLines - 1) / 2;
         const qsizetype tail = maxLines - 1 - head;
@@ -83,7 +110,27 @@ QString TErrorDialog::Displayed(const QString& text, const QFontMetrics& metrics
             line = metrics.elidedText(line, Qt::ElideMiddle, maxWidth);
         }
     }
-    return lines.join(QLatin1Char('\n'));
+    if (quoted) {
+        const QChar lrm(0x200E), fsi(0x2068), pdi(0x2069);
+        // Whether the user's text begins on the first line and ends on the last one; shortening
+        // keeps both ends of a line and the first and last lines.
+        const bool opensFirst = !message.left(open).contains(QLatin1Char('\n'));
+        const bool closesLast = !QStringView(message).mid(close).contains(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QString& line = lines[i];
+            qsizetype from = 0;
+            qsizetype to = line.size();
+            if (i == 0 && opensFirst) {
+                from = line.indexOf(QLatin1Char('"')) + 1;
+            }
+            if (i == lines.size() - 1 && closesLast) {
+                const qsizetype q = line.lastIndexOf(QLatin1Char('"'));
+                to = q >= from ? q : to;
+            }
+            line = lrm + line.left(from) + fsi + line.mid(from, to - from) + pdi + line.mid(to);
+        }
+    }
+    return lines.join(QLatin1Char('\n')) + fixed;
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
@@ -105,6 +152,8 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(std::string_view message) noexcept {
+    Reporting = true;
+    const auto reported = qScopeGuard([this] { Reporting = false; });
     try {
         const std::string text = trajectory::ErrorDialogText(message);
         if (!ShowErrorDialog(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))) {

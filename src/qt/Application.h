@@ -22,9 +22,12 @@ class TErrorDialog : public QDialog {
 public:
     TErrorDialog(const QString& text, QWidget* owner);
 
-    // What the dialog shows of a text, so that it fits on the screen with its buttons: a line
-    // wider than maxWidth is shortened in its middle, and of more than maxLines lines the first
-    // and last ones are kept around a line "…". A text that fits is shown as it is.
+    // What the dialog draws of a text, so that it fits on the screen with its buttons. Only the
+    // message, before the text's last empty line, is shortened: a line of it wider than maxWidth
+    // (or than the widest fixed line) in its middle, and of more than maxLines lines the first
+    // and last ones are kept around a line "…"; the empty line and the lines after it are always
+    // whole. A zero byte is drawn as U+2400, and the user's text between the message's first and
+    // last double quote is isolated (FSI, PDI) on each line, which starts left to right (LRM).
     static QString Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
                              int maxLines);
 
@@ -43,7 +46,12 @@ public:
 
     // Runs a handler of the program where Qt calls it. An error escaping from the handler is
     // caught here, so that no exception unwinds through Qt, and shown in the error dialog.
+    // While the error dialog is open nothing runs: the dialog is modal for every path into the
+    // program, an accessibility action or a queued click as much as the mouse.
     template <class Handler> void Dispatch(Handler&& handler) noexcept {
+        if (Reporting) {
+            return;
+        }
         try {
             std::forward<Handler>(handler)();
         } catch (const trajectory::Exception& error) {
@@ -61,6 +69,9 @@ protected:
     virtual bool ShowErrorDialog(const QString& text);
     // Ends the program at once with exit status 0.
     virtual void Terminate();
+
+    // True while the error dialog is open.
+    bool Reporting = false;
 
 private:
     void HandleException(std::string_view message) noexcept;

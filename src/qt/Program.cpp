@@ -7,6 +7,9 @@
 #include <QEvent>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+
 static void InitResources() {
     Q_INIT_RESOURCE(trajectory);
 }
@@ -35,11 +38,28 @@ public:
     }
 };
 
+QtMessageHandler QtHandler = nullptr;
+
+// Qt reports a start it cannot make (no display, no windowing plug-in) as a fatal message and
+// would then abort, leaving a core. The message is printed as Qt prints it, and the program
+// ends with status 1 instead.
+void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (QtHandler != nullptr) {
+        QtHandler(type, context, text);
+    }
+    if (type == QtFatalMsg) {
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
 } // namespace
 
 int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown) {
     return trajectory::RunProgram([&] {
+        QtHandler = qInstallMessageHandler(StartupMessage);
         TApplication application(argc, argv);
+        qInstallMessageHandler(QtHandler);
         InitResources();
 
         TForm1 form;

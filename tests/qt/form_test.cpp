@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "number_entry.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -49,6 +50,14 @@ QString Angles(int from, int to) {
     QString text;
     for (int a = from; a <= to; ++a) {
         text += QLatin1Char(' ') + QString::number(a);
+    }
+    return text;
+}
+
+// The dialog's text without the marks that only order how it is drawn (LRM, FSI, PDI).
+QString Unmarked(QString text) {
+    for (const char16_t mark : {u'\u200E', u'\u2068', u'\u2069'}) {
+        text.remove(QChar(mark));
     }
     return text;
 }
@@ -187,7 +196,7 @@ private slots:
             return true;
         };
         Press();
-        QCOMPARE(shown,
+        QCOMPARE(Unmarked(shown),
                  QLatin1Char('"') + typed + QStringLiteral("\" is an invalid float.") + Trailer);
     }
 
@@ -285,12 +294,15 @@ private slots:
         QCOMPARE(form->Edit1->text(), typed); // no length limit, no filter
         bool fits = false;
         QString shown;
+        QString heard; // what a screen reader gets
         App()->Answer = [&](TErrorDialog& dialog) {
             dialog.show();
             const QRect screen = dialog.screen()->availableGeometry();
             fits = screen.contains(dialog.frameGeometry()) && dialog.OkButton->isVisible() &&
                    dialog.CancelButton->isVisible();
-            shown = dialog.findChild<QLabel*>(QStringLiteral("Message"))->text();
+            auto* message = dialog.findChild<QLabel*>(QStringLiteral("Message"));
+            shown = message->text();
+            heard = QAccessible::queryAccessibleInterface(message)->text(QAccessible::Name);
             return true;
         };
         QElapsedTimer timer;
@@ -305,8 +317,11 @@ private slots:
             QCOMPARE(App()->Shown.first(), exact);
             QVERIFY(fits);
             QVERIFY(shown.endsWith(Trailer));
+            // Whole and unmarked for a screen reader, a zero byte as the placeholder drawn.
+            const QString placeheld = QString(exact).replace(QChar(0), QChar(0x2400));
+            QCOMPARE(heard, placeheld);
             if (typed.size() < 100) {
-                QCOMPARE(shown, exact); // fits: shown whole
+                QCOMPARE(Unmarked(shown), placeheld); // fits: shown whole
             }
             QCOMPARE(form->Label8->text(), QStringLiteral("label8"));
         } else {
@@ -321,7 +336,7 @@ private slots:
     void displayedTextIsShortenedOnlyWhenItDoesNotFit() {
         const QFontMetrics metrics(QApplication::font());
         const QString fits = QStringLiteral("\"%s\" is an invalid float.\n\nline");
-        QCOMPARE(TErrorDialog::Displayed(fits, metrics, 2000, 10), fits);
+        QCOMPARE(Unmarked(TErrorDialog::Displayed(fits, metrics, 2000, 10)), fits);
         const QString wide = QString(5000, QLatin1Char('x')) + QStringLiteral("END");
         const QString shortened = TErrorDialog::Displayed(wide, metrics, 300, 10);
         QVERIFY(metrics.horizontalAdvance(shortened) <= 300);
@@ -334,6 +349,76 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("a"));
         QCOMPARE(lines.at(4), QString(QChar(0x2026)));
         QCOMPARE(lines.last(), QStringLiteral("last"));
+    }
+
+    void fixedLinesAreNeverShortened() {
+        const QFontMetrics metrics(QApplication::font());
+        const QString text = QLatin1Char('"') + QString(300, QLatin1Char('7')) +
+                             QStringLiteral("\" is an invalid float.") + Trailer;
+        const QStringList lines = TErrorDialog::Displayed(text, metrics, 100, 5).split('\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.mid(1), Trailer.split('\n').mid(1));
+        QVERIFY(lines.first().contains(QChar(0x2026)));
+        // The message may use the width the fixed lines take anyway.
+        const int fixedWidth = metrics.horizontalAdvance(
+            QStringLiteral("Press OK to ignore and risk data corruption."));
+        QVERIFY(metrics.horizontalAdvance(lines.first()) <= fixedWidth);
+        QVERIFY(metrics.horizontalAdvance(lines.first()) > fixedWidth - metrics.maxWidth() * 2);
+    }
+
+    // The user's text cannot reorder the dialog's words: drawn, "\u202Eabc" looks exactly like
+    // "cba" would, and a right-to-left word leaves the line left to right.
+    void userTextIsDrawnInIsolation_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("looksLike");
+        QTest::newRow("right-to-left override") << QStringLiteral(u"\u202Eabc") << "cba";
+        QTest::newRow("override over lines")
+            << QStringLiteral(u"\u202Eab\nc\u202E") << QStringLiteral("ba\nc");
+        QTest::newRow("embedding left open") << QStringLiteral(u"\u202Bx") << "x";
+    }
+    void userTextIsDrawnInIsolation() {
+        QFETCH(QString, typed);
+        QFETCH(QString, looksLike);
+        const auto drawn = [](const QString& field) {
+            QLabel label;
+            label.setTextFormat(Qt::PlainText);
+            label.setText(TErrorDialog::Displayed(
+                QLatin1Char('"') + field + QStringLiteral("\" is an invalid float.") + Trailer,
+                QFontMetrics(label.font()), 2000, 20));
+            label.resize(label.sizeHint());
+            return label.grab().toImage();
+        };
+        QCOMPARE(drawn(typed), drawn(looksLike));
+        // A right-to-left word is set apart, not the line: it starts at the left.
+        const QString hebrew = QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD");
+        const QString line = TErrorDialog::Displayed(QLatin1Char('"') + hebrew +
+                                                         QStringLiteral("\" is an invalid float."),
+                                                     QFontMetrics(QApplication::font()), 2000, 20);
+        QCOMPARE(line, QStringLiteral(u"\u200E\"\u2068") + hebrew +
+                           QStringLiteral(u"\u2069\" is an invalid float."));
+    }
+
+    // While the error dialog is open a press by any path runs nothing: a click, the slot a
+    // screen reader's action ends in, a queued click.
+    void noPressRunsWhileTheDialogIsOpen() {
+        Fill("20", "30", "");
+        int answered = 0;
+        App()->Answer = [&](TErrorDialog&) {
+            if (++answered == 1) {
+                Fill("20", "30", "5");
+                form->Button1->click();
+                form->Button1Click();
+                QMetaObject::invokeMethod(form->Button1, &QPushButton::click, Qt::QueuedConnection);
+                QTest::qWait(20);
+            }
+            return true;
+        };
+        form->Button1Click();
+        QCOMPARE(answered, 1);
+        QCOMPARE(App()->Shown.size(), 1);
+        QCOMPARE(form->Label8->text(), QStringLiteral("label8"));
+        Press(); // and after it the next press works
+        QCOMPARE(form->Label8->text(), QStringLiteral("label8") + Angles(24, 36) + Angles(64, 66));
     }
 
     void closingTheWindowEndsTheLoop() {
