@@ -32,7 +32,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), Layout(std::make_unique<Ui::T
     Label9 = Layout->Label9;
 
     // An edit box is as high as its font needs.
-    for (QLineEdit* edit : {Edit1, Edit2, Edit3}) {
+    for (TEdit* edit : {Edit1, Edit2, Edit3}) {
         edit->resize(edit->width(), edit->sizeHint().height());
     }
     // The layout places the client area, not the frame; uic keeps only the size.

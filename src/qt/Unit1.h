@@ -1,9 +1,9 @@
 // The calculator's window.
 #pragma once
 
+#include "TEdit.h"
 #include "TLabel.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -21,9 +21,9 @@ public:
     ~TForm1() override;
 
     QPushButton* Button1;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
+    TEdit* Edit1;
+    TEdit* Edit2;
+    TEdit* Edit3;
     TLabel* Label1;
     TLabel* Label2;
     TLabel* Label3;
