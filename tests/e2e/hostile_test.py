@@ -1,0 +1,190 @@
+# SPDX-License-Identifier: MIT
+"""End-to-end, hostile input: the real program under Xvfb with real X input, read through
+AT-SPI. A ten-megabyte box stays responsive, no text in a field garbles or cuts the error
+dialog, the dialog is modal for assistive technology too, and a start without a display ends
+with status 1."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from session import Session, wait_for
+from xscreen import Clipboard, grab
+
+PROGRAM = None
+EDIT1 = "Initial speed V0, in metres per second"
+FIXED = ("Press OK to ignore and risk data corruption.", "Press Cancel to kill the program.")
+
+
+class Desktop:
+    """The program started in a session, with its window's controls found over AT-SPI."""
+
+    def __init__(self, session):
+        self.s = session
+        self.process = session.start(PROGRAM)
+        self.app = session.application()
+        self.form = session.window(self.app, "Form1")
+        role = session.atspi
+        edits = {e.name: e for e in session.descendants(self.form, role.ROLE_TEXT)}
+        self.edits = [edits[n] for n in (EDIT1, "Distance S, in metres", "Height H, in metres")]
+        (self.button,) = session.descendants(self.form, role.ROLE_PUSH_BUTTON)
+        self.label8 = next(l for l in session.descendants(self.form, role.ROLE_LABEL)
+                           if l.name.startswith("label8"))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait(10)
+
+    def dialogs(self):
+        return [w for w in self.app if w is not None and w.name == "trajectory"
+                and w.getState().contains(self.s.atspi.STATE_SHOWING)]
+
+    def dialog(self):
+        """The error dialog and its text label, once it is drawn."""
+        dialog = self.s.window(self.app, "trajectory")
+        (text,) = [l for l in self.s.descendants(dialog, self.s.atspi.ROLE_LABEL) if l.name]
+        time.sleep(0.3)  # let it paint
+        return dialog, text
+
+    def answer_ok(self, dialog):
+        (ok,) = [b for b in self.s.descendants(dialog, self.s.atspi.ROLE_PUSH_BUTTON)
+                 if b.name == "OK"]
+        self.s.click(ok)
+        wait_for(lambda: not self.dialogs(), 10, "the dialog to close")
+
+    def set_text(self, edit, text):
+        edit.queryEditableText().setTextContents(text)
+
+    def length(self, edit):
+        return edit.queryText().characterCount
+
+
+class HostileInput(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def setUp(self):
+        self.d = Desktop(self.session)
+        self.addCleanup(self.d.stop)
+
+    def test_ten_megabytes_in_a_box_answer_keystrokes(self):
+        d, s = self.d, self.session
+        big = 10_000_000
+        d.set_text(d.edits[0], "7" * big)
+        wait_for(lambda: d.length(d.edits[0]) == big, 30, "the ten megabytes in Edit1")
+        s.click(d.edits[0])
+        time.sleep(1)  # the box has the focus and its cursor blinks
+        started = time.monotonic()
+        s.xdotool("type", "--delay", "20", "1234567890")
+        # A smoke check with a bound a loaded machine keeps; the benchmark has the ratio.
+        wait_for(lambda: d.length(d.edits[0]) == big + 10, 20, "ten keystrokes answered")
+        self.assertLess(time.monotonic() - started, 20)
+        # The bus still answers, and the box still edits: select all and replace.
+        s.xdotool("key", "ctrl+a", "BackSpace")
+        s.xdotool("type", "--delay", "20", "20")
+        wait_for(lambda: d.edits[0].queryText().getText(0, -1) == "20", 20, "the box replaced")
+
+    def test_right_to_left_override_does_not_reorder_the_dialog(self):
+        # Drawn, the dialog for "\u202Eabc" must look exactly like the one for "cba": the
+        # override reverses the user's text and nothing else.
+        d, s = self.d, self.session
+        pictures = []
+        for typed in ("\u202eabc", "cba"):
+            d.set_text(d.edits[0], typed)
+            s.click(d.button)
+            dialog, text = d.dialog()
+            self.assertEqual(text.name, f'"{typed}" is an invalid float.\n\n' + "\n".join(FIXED))
+            pictures.append((s.extents(text)[2:], grab(s.display, *s.extents(text))))
+            d.answer_ok(dialog)
+        self.assertEqual(pictures[0][0], pictures[1][0])
+        self.assertTrue(pictures[0][1] == pictures[1][1], "the dialog's line is drawn reordered")
+
+    def test_zero_byte_reaches_the_screen_reader_whole(self):
+        d, s = self.d, self.session
+        clipboard = Clipboard(s.display, "2\x000")
+        self.addCleanup(clipboard.close)
+        s.click(d.edits[0])
+        s.xdotool("key", "ctrl+v")
+        wait_for(lambda: d.length(d.edits[0]) == 3, 10, "the pasted text")
+        self.assertEqual(d.edits[0].queryText().getText(0, -1), "2\u24000")
+        s.click(d.button)
+        _, text = d.dialog()
+        self.assertEqual(text.name,
+                         '"2\u24000" is an invalid float.\n\n' + "\n".join(FIXED))
+        self.assertTrue(text.name.endswith("Press Cancel to kill the program."))
+
+    def test_no_press_runs_while_the_dialog_is_open(self):
+        d, s = self.d, self.session
+        s.click(d.button)  # the boxes are empty: the dialog opens
+        dialog, _ = d.dialog()
+        # A screen reader fills the boxes with a good throw and presses the button.
+        for edit, text in zip(d.edits, ("20", "30", "5")):
+            d.set_text(edit, text)
+        d.button.queryAction().doAction(0)
+        time.sleep(1)
+        self.assertEqual(len(d.dialogs()), 1)
+        self.assertEqual(d.label8.name, "label8")
+        self.assertEqual([d.length(e) for e in d.edits], [0, 0, 0])
+        d.answer_ok(dialog)
+        time.sleep(0.5)  # nothing queued runs after it either
+        self.assertEqual(d.dialogs(), [])
+        self.assertEqual(d.label8.name, "label8")
+        self.assertIsNone(d.process.poll())
+
+
+class SmallScreen(unittest.TestCase):
+    """At 320 x 240 the fixed lines are drawn whole: the dialog is as wide as on a large screen.
+    Only X is used here (the accessibility bus is bound to the first session of this process);
+    the window lies partly off so small a screen, so the press is made from the keyboard."""
+
+    def dialog_width(self, width, height):
+        session = Session(width, height)
+        try:
+            process = session.start(PROGRAM)
+            try:
+                form = str(session.window_id("Form1"))
+                session.xdotool("windowfocus", "--sync", form)
+                time.sleep(0.5)
+                session.xdotool("key", "--delay", "50", "Tab", "Tab", "Tab", "space")
+                dialog = wait_for(lambda: session.window_id("trajectory"), 20, "the dialog")
+                time.sleep(0.3)
+                shell = session.xdotool("getwindowgeometry", "--shell", str(dialog))
+                return int(dict(line.split("=", 1) for line in shell.split())["WIDTH"])
+            finally:
+                process.kill()
+                process.wait(10)
+        finally:
+            session.close()
+
+    def test_fixed_lines_are_whole_on_a_small_screen(self):
+        self.assertEqual(self.dialog_width(320, 240), self.dialog_width(1024, 768))
+
+
+class NoDisplay(unittest.TestCase):
+    def test_start_without_a_display_exits_1(self):
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        for display in (None, ":4711"):
+            with self.subTest(display=display), tempfile.TemporaryDirectory() as folder:
+                run_env = dict(env, XDG_RUNTIME_DIR=folder)
+                if display:
+                    run_env["DISPLAY"] = display
+                result = subprocess.run([PROGRAM], env=run_env, cwd=folder, capture_output=True,
+                                        text=True, timeout=30)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("could not connect to display", result.stderr)
+                self.assertEqual([f for f in os.listdir(folder) if f.startswith("core")], [])
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)
