@@ -84,10 +84,12 @@ class HostileInput(unittest.TestCase):
         s.click(d.edits[0])
         time.sleep(1)  # the box has the focus and its cursor blinks
         started = time.monotonic()
-        s.xdotool("type", "--delay", "20", "1234567890")
-        # A smoke check with a bound a loaded machine keeps; the benchmark has the ratio.
-        wait_for(lambda: d.length(d.edits[0]) == big + 10, 20, "ten keystrokes answered")
-        self.assertLess(time.monotonic() - started, 20)
+        s.xdotool("type", "--delay", "20", "12345678901234567890")
+        # A smoke check with a bound a loaded machine keeps (twenty keystrokes take about a
+        # tenth of a second here, and took twelve seconds in a box that laid out its whole
+        # text); the benchmark has the ratio.
+        wait_for(lambda: d.length(d.edits[0]) == big + 20, 30, "twenty keystrokes answered")
+        self.assertLess(time.monotonic() - started, 6)
         # The bus still answers, and the box still edits: select all and replace.
         s.xdotool("key", "ctrl+a", "BackSpace")
         s.xdotool("type", "--delay", "20", "20")
