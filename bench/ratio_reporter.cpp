@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace bench {
 namespace {
@@ -51,14 +52,32 @@ int RunAndReportRatios(int argc, char** argv, const std::vector<Ratio>& ratios) 
     for (const auto& r : ratios) {
         const std::string suffix = r.counter.empty() ? "" : "#" + r.counter;
         const auto m = reporter.times.find(r.measured + suffix);
-        const auto b = reporter.times.find(r.baseline + suffix);
-        if (m == reporter.times.end() || b == reporter.times.end() || Median(b->second) <= 0) {
+        if (m == reporter.times.end()) {
             continue; // filtered out of this run
         }
-        const double ratio = Median(m->second) / Median(b->second);
-        std::printf("  %s\n    against %s%s: %.3f (target at most %.2f)%s\n", r.measured.c_str(),
-                    r.baseline.c_str(), r.counter.empty() ? "" : (", " + r.counter).c_str(), ratio,
-                    r.target, ratio <= r.target ? "" : "  ABOVE TARGET");
+        double baseline = r.baselineValue;
+        std::string against = r.baseline;
+        if (baseline <= 0) {
+            const auto b = reporter.times.find(r.baseline + suffix);
+            if (b == reporter.times.end() || Median(b->second) <= 0) {
+                continue;
+            }
+            baseline = Median(b->second);
+        } else {
+            char text[64];
+            std::snprintf(text, sizeof text, "a fixed %.0f", baseline);
+            against = text;
+        }
+        const double ratio = Median(m->second) / baseline;
+        std::string target = "no target";
+        if (r.target > 0) {
+            char text[64];
+            std::snprintf(text, sizeof text, "target at most %.2f", r.target);
+            target = text;
+        }
+        std::printf("  %s\n    against %s%s: %.3f (%s)%s\n", r.measured.c_str(), against.c_str(),
+                    r.counter.empty() ? "" : (", " + r.counter).c_str(), ratio, target.c_str(),
+                    r.target <= 0 || ratio <= r.target ? "" : "  ABOVE TARGET");
     }
     return 0;
 }

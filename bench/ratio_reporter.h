@@ -8,10 +8,11 @@
 namespace bench {
 
 struct Ratio {
-    std::string measured; // benchmark name
-    std::string baseline; // benchmark name
-    double target;        // the ratio the case should stay at or below
-    std::string counter;  // compare this user counter instead of the real time, when set
+    std::string measured;     // benchmark name
+    std::string baseline;     // benchmark name
+    double target;            // the ratio the case should stay at or below; 0 for none
+    std::string counter;      // compare this user counter instead of the real time, when set
+    double baselineValue = 0; // when set, a fixed baseline (in the counter's unit) instead
 };
 
 // Call from main() after registering the benchmarks; returns the process exit status.

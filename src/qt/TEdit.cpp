@@ -456,8 +456,10 @@ const QTextLayout& TEdit::Visible() const {
 }
 
 qsizetype TEdit::Step(qsizetype from, int direction, QTextLayout::CursorMode mode) const {
-    const qsizetype lo = Aligned(from - 256);
-    const qsizetype hi = Aligned(from + 256);
+    // Enough text around `from` for any cluster of characters or word a user types.
+    const qsizetype around = mode == QTextLayout::SkipWords ? 256 : 32;
+    const qsizetype lo = Aligned(from - around);
+    const qsizetype hi = Aligned(from + around);
     QTextLayout layout(Drawn(QStringView(Text).mid(lo, hi - lo)), font());
     const int local = static_cast<int>(from - lo);
     const int to = direction > 0 ? layout.nextCursorPosition(local, mode)
@@ -466,9 +468,16 @@ qsizetype TEdit::Step(qsizetype from, int direction, QTextLayout::CursorMode mod
 }
 
 qsizetype TEdit::Fitting(qsizetype end, qreal room) const {
-    const qsizetype lo = Aligned(end - Span());
+    // Laid out from a little before `end`, and from further back only while that all fits.
+    qsizetype lo = 0;
     QTextLayout layout;
-    LayOut(layout, lo, end);
+    for (qsizetype back = 32;; back *= 2) {
+        lo = Aligned(end - std::min(back, Span()));
+        LayOut(layout, lo, end);
+        if (lo == 0 || back >= Span() || layout.lineAt(0).naturalTextWidth() > room) {
+            break;
+        }
+    }
     const QTextLine line = layout.lineAt(0);
     const qreal right = line.cursorToX(static_cast<int>(end - lo));
     int p = line.xToCursor(right - room, QTextLine::CursorBetweenCharacters);
@@ -492,11 +501,12 @@ void TEdit::Reveal() {
             First = Fitting(Cursor, room);
         }
     }
-    // No empty room at the right while there is text hidden at the left.
+    // No empty room at the right while there is text hidden at the left: when one more
+    // character at the left would fit, the end of the text moves to the right edge.
     if (First > 0 && Text.size() - First <= Span()) {
         QTextLayout layout;
-        LayOut(layout, First, Text.size());
-        if (layout.lineAt(0).naturalTextWidth() < room) {
+        LayOut(layout, Aligned(First - 1), Text.size());
+        if (layout.lineAt(0).naturalTextWidth() <= room) {
             First = std::min(First, Fitting(Text.size(), room));
         }
     }

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+// A huge text in the edit boxes, each figure against a baseline of the same run:
+// - a keystroke to the repainted box with 10 MB in the focused Edit1, against 3 characters;
+// - processor time of the idle program over 5 s with the cursor in a 10 MB box, against an empty
+//   box (each a fresh process, which reports its own time after the set-up);
+// - peak resident memory with 10 MB in each of the three boxes after one press, against the
+//   text's own size, 30 MB in UTF-8.
+#include "Application.h"
+#include "Unit1.h"
+#include "fpu.h"
+#include "ratio_reporter.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+constexpr qsizetype Huge = 10'000'000;
+
+// Answers the error dialog as soon as it has been drawn.
+class TDrawnDialogApplication : public TApplication {
+public:
+    using TApplication::TApplication;
+
+protected:
+    bool ShowErrorDialog(const QString& text) override {
+        TErrorDialog dialog(text, MainForm);
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.repaint();
+            dialog.accept();
+        });
+        dialog.exec();
+        return true;
+    }
+};
+
+// Shows the window and waits until it is active, so that the box can take the focus.
+void ShowActive(TForm1& form) {
+    form.show();
+    form.activateWindow();
+    for (int i = 0; i < 200 && !form.isActiveWindow(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The children: "idle N" prints the processor seconds of 5 s idle with N characters in the
+// focused Edit1; "press" prints the peak resident KiB after a press with 10 MB in each box.
+int Child(int argc, char** argv, const char* kind, long long size) {
+    TDrawnDialogApplication application(argc, argv);
+    TForm1 form;
+    Form1 = &form;
+    application.MainForm = &form;
+    ShowActive(form);
+    const bool idle = std::strcmp(kind, "idle") == 0;
+    const QString digits(idle ? size : Huge, QLatin1Char('7'));
+    for (TEdit* edit : {form.Edit1, form.Edit2, form.Edit3}) {
+        edit->setText(digits);
+        if (idle) {
+            break;
+        }
+    }
+    form.Edit1->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    if (idle) {
+        const bool focused = form.Edit1->hasFocus(); // so its cursor blinks
+        const double start = CpuSeconds();
+        QTimer::singleShot(5000, [] { QApplication::quit(); });
+        QApplication::exec();
+        std::printf("%.6f %d\n", CpuSeconds() - start, focused ? 1 : 0);
+    } else {
+        form.Button1Click();
+        QApplication::processEvents();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%ld 1\n", usage.ru_maxrss);
+    }
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Runs a child and reads the figure it prints.
+bool RunChild(const std::string& kind, const std::string& size, double& figure) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char self[] = "/proc/self/exe";
+    char child[] = "--child";
+    std::string k = kind;
+    std::string n = size;
+    char* args[] = {self, child, k.data(), n.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[128];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = read(out[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) {
+        waitpid(pid, &status, 0);
+    }
+    int focused = 0;
+    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(text.c_str(), "%lf %d", &figure, &focused) == 2 && focused == 1;
+}
+
+void BM_IdleCpu(benchmark::State& state) {
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!RunChild("idle", std::to_string(state.range(0)), seconds)) {
+            state.SkipWithError("the child did not report its processor time");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_IdleCpu)
+    ->Arg(0)
+    ->Arg(Huge)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemoryAfterPress(benchmark::State& state) {
+    double kib = 0;
+    for (auto _ : state) {
+        if (!RunChild("press", "0", kib)) {
+            state.SkipWithError("the child did not report its peak memory");
+            return;
+        }
+    }
+    state.counters["peak_rss_KiB"] = kib;
+}
+BENCHMARK(BM_PeakMemoryAfterPress)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+TForm1* Form = nullptr;
+
+void Key(QWidget* widget, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Each iteration types a digit and takes it back, each keystroke followed by the repaint of
+// the box, so the text keeps its size.
+void BM_Keystroke(benchmark::State& state) {
+    TEdit* edit = Form->Edit1;
+    edit->setText(QString(state.range(0), QLatin1Char('7')));
+    edit->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        Key(edit, Qt::Key_5, QStringLiteral("5"));
+        edit->repaint();
+        Key(edit, Qt::Key_Backspace, QString());
+        edit->repaint();
+    }
+    state.counters["chars"] = static_cast<double>(edit->text().size());
+}
+BENCHMARK(BM_Keystroke)->Arg(3)->Arg(Huge)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    trajectory::InitFloatingPoint();
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
+        int childArgc = 1;
+        return Child(childArgc, argv, argv[2], std::atoll(argv[3]));
+    }
+    TApplication application(argc, argv);
+    TForm1 form;
+    Form = &form;
+    Form1 = &form;
+    application.MainForm = &form;
+    ShowActive(form);
+
+    const std::string huge = std::to_string(Huge);
+    bench::Ratio memory{"BM_PeakMemoryAfterPress/iterations:1", "", 8.0, "peak_rss_KiB"};
+    memory.baselineValue = 3.0 * static_cast<double>(Huge) / 1024; // the texts, in KiB
+    return bench::RunAndReportRatios(argc, argv,
+                                     {{"BM_Keystroke/" + huge, "BM_Keystroke/3", 3.0, ""},
+                                      {"BM_IdleCpu/" + huge + "/iterations:1/manual_time",
+                                       "BM_IdleCpu/0/iterations:1/manual_time", 1.5, ""},
+                                      memory});
+}
