@@ -3,8 +3,8 @@
 // - a keystroke to the repainted box with 10 MB in the focused Edit1, against 3 characters;
 // - processor time of the idle program over 5 s with the cursor in a 10 MB box, against an empty
 //   box (each a fresh process, which reports its own time after the set-up);
-// - peak resident memory with 10 MB in each of the three boxes after one press, against the
-//   text's own size, 30 MB in UTF-8.
+// - peak resident memory with 10 MB in each of the three boxes after one press (whose error
+//   quotes the first box whole), against the text's own size, 30 MB in UTF-8.
 #include "Application.h"
 #include "Unit1.h"
 #include "fpu.h"
@@ -74,7 +74,12 @@ int Child(int argc, char** argv, const char* kind, long long size) {
     application.MainForm = &form;
     ShowActive(form);
     const bool idle = std::strcmp(kind, "idle") == 0;
-    const QString digits(idle ? size : Huge, QLatin1Char('7'));
+    // For the press, digits ending in a letter: the error then quotes all ten megabytes, and
+    // the dialog has the most to shorten.
+    QString digits(idle ? size : Huge, QLatin1Char('7'));
+    if (!idle) {
+        digits.back() = QLatin1Char('x');
+    }
     for (TEdit* edit : {form.Edit1, form.Edit2, form.Edit3}) {
         edit->setText(digits);
         if (idle) {
