@@ -36,8 +36,6 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
                                 : QGuiApplication::primaryScreen();
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const QFontMetrics metrics(message->font());
-    // At least eight lines, so that the last four (the empty line and the two about OK and
-    // Cancel among them) always stay.
     // At least five lines of the message, so that a few of its first and last ones always show.
     message->setText(Displayed(text, metrics, room.width() * 2 / 3,
                                std::max(5, room.height() / 2 / metrics.lineSpacing() - 3)));
