@@ -138,27 +138,46 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("7777"));
     }
 
-    // Ten megabytes: the box shows the end where the cursor is, and a keystroke lays out only
-    // what is shown. A bound no machine misses; the benchmark has the ratio.
+    // Megabytes of text: the box shows the end where the cursor is, and a keystroke lays out
+    // only about what is shown, whatever the text is made of. A bound no machine misses; the
+    // benchmark has the ratio.
+    void hugeTextShowsOnlyWhatFits_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ten million digits") << QString(10'000'000, QLatin1Char('7'));
+        QTest::newRow("one letter under a million accents")
+            << QStringLiteral("a") + QString(1'000'000, QChar(0x0301));
+        QTest::newRow("a million zero-width spaces") << QString(1'000'000, QChar(0x200B));
+        QTest::newRow("right-to-left and left-to-right")
+            << QStringLiteral(u"\u05D0a\u202E\u05D1b\u202C").repeated(200'000);
+        QTest::newRow("emoji") << QStringLiteral(u"\U0001F600").repeated(500'000);
+    }
     void hugeTextShowsOnlyWhatFits() {
-        const qsizetype size = 10'000'000;
-        edit->setText(QString(size, QLatin1Char('7')));
-        QVERIFY(edit->firstVisible() > size - 100);
+        QFETCH(QString, text);
+        const qsizetype size = text.size();
+        edit->setText(text);
+        QVERIFY(edit->firstVisible() > 0);
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < 20; ++i) {
             QTest::keyClick(edit, Qt::Key_5);
             edit->repaint();
         }
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_Backspace);
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
-        QCOMPARE(edit->text().size(), size + 20);
-        QVERIFY(edit->text().endsWith(QString(20, QLatin1Char('5'))));
+        QCOMPARE(edit->text().size(), size + 19);
+        QVERIFY(edit->text().endsWith(QString(19, QLatin1Char('5'))));
         QTest::keyClick(edit, Qt::Key_Home);
         QCOMPARE(edit->firstVisible(), 0);
         QTest::keyClick(edit, Qt::Key_End);
-        QVERIFY(edit->firstVisible() > size - 100);
+        QVERIFY(edit->firstVisible() > size - 1000);
         // An input method is offered the text around the cursor, not the megabytes.
         QVERIFY(edit->inputMethodQuery(Qt::ImSurroundingText).toString().size() < 2000);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QVERIFY(edit->text().isEmpty());
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text().size(), size + 19);
     }
 
     // Control characters are drawn as their pictures, a zero byte as U+2400.
