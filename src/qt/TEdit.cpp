@@ -6,10 +6,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -180,6 +183,7 @@ TEdit::TEdit(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setBackgroundRole(QPalette::Base);
     setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
 }
 
 TEdit::~TEdit() = default;
@@ -573,6 +577,10 @@ void TEdit::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.setPen(palette().color(group, QPalette::Text));
     layout.draw(&painter, box.topLeft(), formats, box);
+    if (DropAt >= First && DropAt - First <= shown) {
+        layout.drawCursor(&painter, box.topLeft(), static_cast<int>(DropAt - First),
+                          style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
+    }
     if (hasFocus() && CursorShown && Cursor >= First && Cursor - First <= shown) {
         const int local = static_cast<int>(Cursor - First);
         layout.drawCursor(&painter, box.topLeft(), local + (Preedit.isEmpty() ? 0 : PreeditCursor),
@@ -822,6 +830,12 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
 void TEdit::mousePressEvent(QMouseEvent* event) {
     const qsizetype at = At(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
+        if (!(event->modifiers() & Qt::ShiftModifier) && hasSelectedText() &&
+            at >= selectionStart() && at < selectionEnd()) {
+            MaybeDrag = true; // the selection stays until the mouse moves or is released
+            PressedAt = event->position().toPoint();
+            return;
+        }
         Move(at, event->modifiers() & Qt::ShiftModifier);
         Dragging = true;
     } else if (event->button() == Qt::MiddleButton &&
@@ -833,6 +847,11 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (MaybeDrag && (event->position().toPoint() - PressedAt).manhattanLength() >=
+                         QApplication::startDragDistance()) {
+        StartDrag();
+        return;
+    }
     if (Dragging && (event->buttons() & Qt::LeftButton)) {
         Move(At(event->position().toPoint()), true);
     }
@@ -840,9 +859,82 @@ void TEdit::mouseMoveEvent(QMouseEvent* event) {
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
+        if (MaybeDrag) {
+            MaybeDrag = false;
+            Move(At(event->position().toPoint()), false); // a click into the selection
+        }
         Dragging = false;
         CopyToSelection();
     }
+}
+
+void TEdit::StartDrag() {
+    MaybeDrag = false;
+    const qsizetype start = selectionStart();
+    const QString dragged = selectedText();
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setText(dragged);
+    drag->setMimeData(mime);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction);
+    // Moved elsewhere: the text leaves the box (a move within it is the drop's business).
+    if (action == Qt::MoveAction && drag->target() != this &&
+        QStringView(Text).mid(start, dragged.size()) == dragged) {
+        Replace(start, dragged.size(), {}, false);
+        emit textEdited(Text);
+    }
+}
+
+void TEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+        DropAt = At(event->position().toPoint());
+        update();
+    }
+}
+
+void TEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+        DropAt = At(event->position().toPoint());
+        update();
+    }
+}
+
+void TEdit::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
+    DropAt = -1;
+    update();
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+    DropAt = -1;
+    update();
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    qsizetype at = At(event->position().toPoint());
+    const QString text = event->mimeData()->text();
+    if (event->source() == this && event->dropAction() == Qt::MoveAction) {
+        const qsizetype start = selectionStart();
+        const qsizetype end = selectionEnd();
+        if (at >= start && at <= end) {
+            event->ignore(); // onto itself
+            return;
+        }
+        Replace(start, end - start, {}, false);
+        if (at > end) {
+            at -= end - start;
+        }
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+    Move(at, false);
+    insert(text);
+    setSelection(at, text.size());
+    emit textEdited(Text);
 }
 
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -3,8 +3,8 @@
 // what it holds: only the part of the line inside the box is ever laid out or drawn, so that a
 // box holding ten megabytes answers a keystroke and blinks its cursor as cheaply as an empty one.
 // It keeps what a line edit gives a user: selection by keyboard and mouse, the clipboard and the
-// X11 selection, undo and redo, input methods, a context menu, the whole text for screen readers,
-// and its whole text selected when it is entered by keyboard.
+// X11 selection, dragging and dropping text, undo and redo, input methods, a context menu, the
+// whole text for screen readers, and its whole text selected when it is entered by keyboard.
 #pragma once
 
 #include <QBasicTimer>
@@ -79,6 +79,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -118,6 +122,7 @@ private:
     void SelectionMoved(qsizetype oldCursor, qsizetype oldAnchor);
     void CopyToSelection() const;
     void RestartBlink();
+    void StartDrag();
 
     QString Text;
     int MaxLength = INT_MAX;
@@ -128,8 +133,11 @@ private:
     int PreeditCursor = 0;
     std::vector<TChange> Undo;
     std::vector<TChange> Redo;
-    bool Typing = false; // the last change was typed, and the next typed one joins it
-    bool Dragging = false;
+    bool Typing = false;    // the last change was typed, and the next typed one joins it
+    bool Dragging = false;  // selecting with the mouse
+    bool MaybeDrag = false; // pressed inside the selection: a drag of it may start
+    QPoint PressedAt;
+    qsizetype DropAt = -1; // where dragged text would go, while it is over the box
     bool CursorShown = true;
     QBasicTimer Blink;
     mutable QTextLayout View;

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 #include <optional>
@@ -125,6 +126,21 @@ private slots:
         QCOMPARE(edit->selectedText(), QStringLiteral("12 34"));
         QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(4, y));
         QCOMPARE(edit->selectedText(), QStringLiteral("12"));
+    }
+
+    void droppedTextGoesWhereItIsDropped() {
+        edit->setText(QStringLiteral("abc"));
+        QMimeData data;
+        data.setText(QStringLiteral("xy"));
+        const QPoint at(2, edit->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &enter); // Qt sends a drop only where a drag entered
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(edit, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(edit->text(), QStringLiteral("xyabc"));
+        QCOMPARE(edit->selectedText(), QStringLiteral("xy"));
     }
 
     void noLengthLimit() {
