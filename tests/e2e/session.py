@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A private desktop for driving the real program: an Xvfb display, a session bus with the
 accessibility bus behind it, real X input through xdotool, and the program's accessibility tree
 read through AT-SPI. Each Session has its own display, bus and XDG_RUNTIME_DIR."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Debian package: built with CPack from this build tree, unpacked into a scratch root, its
 metadata validated, and the installed program started under Xvfb until its window shows."""
 
