@@ -7,6 +7,7 @@ export WINEPREFIX="$run/prefix"
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+unset LANGUAGE # Wine's own texts in English, whatever the user reads
 export WINE="${WINE:-/usr/bin/wine}"
 export WINESERVER="${WINESERVER:-/usr/bin/wineserver}"
 if [ -s "$run/display" ]; then

@@ -38,6 +38,7 @@ case "$step" in
     setup)
         # shellcheck source=env.sh
         . "$here/env.sh"
+        unset DISPLAY # a test that makes the first window gives the desktop its display
         stop_prefix # left over from a run that did not finish
         start=$(now)
         "$WINE" wineboot -i </dev/null >"$run/wineboot.log" 2>&1 || {
@@ -47,20 +48,14 @@ case "$step" in
         "$WINESERVER" -w
         echo "prefix.sh: made $WINEPREFIX in $(elapsed "$start") s"
         # One server for the whole run, with the services that every Wine process needs already
-        # running; with a display, also the desktop window's process (rundll32 makes a window).
+        # running.
         "$WINESERVER" -p </dev/null >"$run/wineserver.log" 2>&1
-        if [ -n "${DISPLAY:-}" ]; then
-            warm="rundll32.exe user32.dll,GetDesktopWindow"
-        else
-            warm="cmd.exe /c exit"
-        fi
-        # shellcheck disable=SC2086
-        "$WINE" $warm </dev/null >"$run/warm.log" 2>&1 || {
-            cat "$run/warm.log"
+        "$WINE" cmd.exe /c exit </dev/null >"$run/services.log" 2>&1 || {
+            cat "$run/services.log"
             exit 1
         }
         : >"$run/ready"
-        echo "prefix.sh: wineserver up after $(elapsed "$start") s${DISPLAY:+ on display $DISPLAY}"
+        echo "prefix.sh: wineserver and services up after $(elapsed "$start") s"
         ;;
     cleanup)
         # shellcheck source=env.sh

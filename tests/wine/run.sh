@@ -23,19 +23,27 @@ here=$(cd "$(dirname "$0")" && pwd)
 TRAJECTORY_WINE_RUN_EXE="$here/run.sh"
 export TRAJECTORY_WINE_RUN TRAJECTORY_WINE_RUN_EXE
 
+status=0
 case "$1" in
-    *.exe | *.EXE) ;;
-    *) exec "$@" ;;
+    *.exe | *.EXE)
+        # A Wine program's output goes through files: Wine processes that it starts in the
+        # background would keep a pipe open after it ends, and whoever reads the pipe would wait
+        # for them. Its standard input is empty.
+        out=$(mktemp "$run/stdout.XXXXXX")
+        err=$(mktemp "$run/stderr.XXXXXX")
+        "$WINE" "$@" </dev/null >"$out" 2>"$err" || status=$?
+        cat "$out"
+        cat "$err" >&2
+        rm -f "$out" "$err"
+        ;;
+    *)
+        "$@" || status=$?
+        ;;
 esac
 
-# A Wine program's output goes through a file: Wine processes that it starts in the background
-# would keep a pipe open after it ends, and whoever reads the pipe would wait for them.
-# Its standard input is empty.
-out=$(mktemp "$run/stdout.XXXXXX")
-err=$(mktemp "$run/stderr.XXXXXX")
-status=0
-"$WINE" "$@" </dev/null >"$out" 2>"$err" || status=$?
-cat "$out"
-cat "$err" >&2
-rm -f "$out" "$err"
+# A program started under another locale than the run's has written that locale's regional
+# format to the prefix's registry; one started under the run's locale writes it back.
+if [ -n "${TRAJECTORY_WINE_LOCALE:-}" ] && [ "${LC_ALL:-}" != "$TRAJECTORY_WINE_LOCALE" ]; then
+    LC_ALL=$TRAJECTORY_WINE_LOCALE "$WINE" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+fi
 exit "$status"
