@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # The Wine prefix of one test run, and optionally its X display (tests/wine/Wine.cmake adds
 # these steps as the set-up and clean-up of the CTest fixtures "wine_prefix" and "wine_display").
 #

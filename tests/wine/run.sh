@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # Runs one test command in the Wine prefix of the test run (the folder TRAJECTORY_WINE_RUN,
 # made by prefix.sh setup), with the environment of tests/wine/env.sh:
 #
