@@ -44,6 +44,7 @@ int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown
     trajectory::FormatSettings = trajectory::ReadRegionalFormat();
 
     TApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.trajectory.Trajectory"));
     InitResources();
 
     TForm1 form;
