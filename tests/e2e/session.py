@@ -87,7 +87,19 @@ class Session:
 
     def click(self, node):
         x, y, w, h = self.extents(node)
-        self.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
+        self.move_pointer(x + w // 2, y + h // 2)
+        self.xdotool("click", "1")
+
+    def move_pointer(self, x, y):
+        # Not `mousemove --sync`: that waits for the pointer to move, and when it is already
+        # there (a second click on the same button) it waits out its whole time-out instead.
+        self.xdotool("mousemove", str(x), str(y))
+        wait_for(lambda: self.pointer() == (x, y), 10, f"the pointer at {x}, {y}")
+
+    def pointer(self):
+        shell = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in shell.split())
+        return int(values["X"]), int(values["Y"])
 
     def type_into(self, node, text):
         self.click(node)
