@@ -81,13 +81,23 @@ class Package(unittest.TestCase):
         self.assertIn("\nLicense: MIT\n", text)
 
     def test_program_is_hardened(self):
-        # PIE, stack protector, read-only relocations, immediate binding. The program makes no
-        # libc call that _FORTIFY_SOURCE would replace with a checked one (hardening-check finds
-        # only memcpy and memmove on sizes the compiler knows), so the flag is checked where it
-        # is given; x86 control-flow protection is not among Debian 12's flags.
-        result = subprocess.run(["hardening-check", "--nofortify", "--nocfprotection",
-                                 self.path("bin", "trajectory")], capture_output=True, text=True)
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        # What Debian's hardening-check looks for, read with binutils' readelf: a position-
+        # independent executable, immediate binding, read-only relocations and the stack
+        # protector. _FORTIFY_SOURCE leaves no mark when no call needs a checked variant (the
+        # program's only candidates are memcpy and memmove on sizes the compiler knows), so it
+        # is checked where it is given, in the compile commands.
+        program = self.path("bin", "trajectory")
+
+        def readelf(option):
+            return subprocess.run(["readelf", "--wide", option, program], check=True,
+                                  capture_output=True, text=True).stdout
+
+        self.assertRegex(readelf("--file-header"), r"Type:\s+DYN \(Position-Independent")
+        dynamic = readelf("--dynamic")
+        self.assertRegex(dynamic, r"\(FLAGS_1\)\s+Flags:.*\bNOW\b.*\bPIE\b")
+        self.assertRegex(dynamic, r"\(FLAGS\)\s+.*\bBIND_NOW\b")
+        self.assertIn(" GNU_RELRO ", readelf("--program-headers"))
+        self.assertIn(" __stack_chk_fail", readelf("--dyn-syms"))
         with open(os.path.join(BUILD_DIR, "compile_commands.json")) as f:
             commands = [c["command"] for c in json.load(f)
                         if os.sep + "src" + os.sep in c["file"]]
