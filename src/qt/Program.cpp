@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Program.h"
 
 #include "Application.h"
@@ -60,6 +61,7 @@ int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown
         QtHandler = qInstallMessageHandler(StartupMessage);
         TApplication application(argc, argv);
         qInstallMessageHandler(QtHandler);
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.trajectory.Trajectory"));
         InitResources();
 
         TForm1 form;
