@@ -56,29 +56,32 @@ int RunAndReportRatios(int argc, char** argv, const std::vector<Ratio>& ratios) 
         if (m == reporter.times.end()) {
             continue; // filtered out of this run
         }
-        double baseline = r.baselineValue;
         std::string against = r.baseline;
-        if (baseline <= 0) {
-            const auto b = reporter.times.find(r.baseline + suffix);
-            if (b == reporter.times.end() || Median(b->second) <= 0) {
-                continue;
-            }
+        double baseline = 0;
+        if (r.baselineValue) {
+            baseline = *r.baselineValue;
+            char figure[64];
+            std::snprintf(figure, sizeof figure, "a fixed %.0f", baseline);
+            against = figure;
+        } else if (const auto b = reporter.times.find(r.baseline + suffix);
+                   b != reporter.times.end()) {
             baseline = Median(b->second);
-        } else {
-            char text[64];
-            std::snprintf(text, sizeof text, "a fixed %.0f", baseline);
-            against = text;
+        }
+        if (baseline <= 0) {
+            continue; // filtered out of this run
         }
         const double ratio = Median(m->second) / baseline;
-        std::string target = "no target";
-        if (r.target > 0) {
-            char text[64];
-            std::snprintf(text, sizeof text, "target at most %.2f", r.target);
-            target = text;
+        std::string verdict;
+        if (r.target) {
+            char figure[64];
+            std::snprintf(figure, sizeof figure, " (target at most %.2f)%s", *r.target,
+                          ratio <= *r.target ? "" : "  ABOVE TARGET");
+            verdict = figure;
+        } else {
+            verdict = " (for comparison only, no target)";
         }
-        std::printf("  %s\n    against %s%s: %.3f (%s)%s\n", r.measured.c_str(), against.c_str(),
-                    r.counter.empty() ? "" : (", " + r.counter).c_str(), ratio, target.c_str(),
-                    r.target <= 0 || ratio <= r.target ? "" : "  ABOVE TARGET");
+        std::printf("  %s\n    against %s%s: %.3f%s\n", r.measured.c_str(), against.c_str(),
+                    r.counter.empty() ? "" : (", " + r.counter).c_str(), ratio, verdict.c_str());
     }
     return 0;
 }

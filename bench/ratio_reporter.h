@@ -3,17 +3,21 @@
 // measured in the same run, so that the figures mean something on a shared, noisy machine.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace bench {
 
 struct Ratio {
-    std::string measured;     // benchmark name
-    std::string baseline;     // benchmark name
-    double target;            // the ratio the case should stay at or below; 0 for none
-    std::string counter;      // compare this user counter instead of the real time, when set
-    double baselineValue = 0; // when set, a fixed baseline (in the counter's unit) instead
+    std::string measured; // benchmark name
+    std::string baseline; // benchmark name
+    // The ratio the case should stay at or below; none for a row shown only for comparison,
+    // which gets no verdict.
+    std::optional<double> target;
+    std::string counter; // compare this user counter instead of the real time, when set
+    // When set, a fixed baseline in the counter's unit (a size, say) instead of a measured case.
+    std::optional<double> baselineValue = {};
 };
 
 // Call from main() after registering the benchmarks; returns the process exit status.
