@@ -151,10 +151,11 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(std::string_view message) noexcept {
-    Reporting = true;
-    const auto reported = qScopeGuard([this] { Reporting = false; });
     try {
         const std::string text = trajectory::ErrorDialogText(message);
+        // While the dialog is open, Dispatch runs nothing.
+        Reporting = true;
+        const auto reported = qScopeGuard([this] { Reporting = false; });
         if (!ShowErrorDialog(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))) {
             Terminate();
         }
