@@ -145,8 +145,9 @@ class HostileInput(unittest.TestCase):
 
 class SmallScreen(unittest.TestCase):
     """At 320 x 240 the fixed lines are drawn whole: the dialog is as wide as on a large screen.
-    Only X is used here (the accessibility bus is bound to the first session of this process);
-    the window lies partly off so small a screen, so the press is made from the keyboard."""
+    Only X is used here: AT-SPI stays bound to the first session of this process, which is
+    HostileInput's (unittest runs the classes in the order of their names). The window lies
+    partly off so small a screen, so the press is made from the keyboard."""
 
     def dialog_width(self, width, height):
         session = Session(width, height)
