@@ -180,7 +180,7 @@ void TForm1::CreateControls(HINSTANCE instance) {
             break;
         case layout::TControlKind::Button:
             windowClass = L"BUTTON";
-            style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY; // never the default button
+            style |= WS_TABSTOP | BS_PUSHBUTTON; // never the default button
             break;
         }
         // Created in the layout's order, which is the tab order of those that take the focus.
@@ -328,17 +328,8 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TForm1::OnCommand(int id, int code, HWND control) {
     // Only Button1's press. IDOK and IDCANCEL, which Enter and Escape send, belong to no control.
-    if (id == LAYOUT_CONTROL(Button1).Id) {
-        switch (code) {
-        case BN_CLICKED:
-            Button1Click(control);
-            break;
-        case BN_KILLFOCUS:
-            // Tab shows the focused button as the default, as in a dialog, so that Enter presses
-            // it; once the focus has gone it is an ordinary button again.
-            SendMessageW(control, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-            break;
-        }
+    if (id == LAYOUT_CONTROL(Button1).Id && code == BN_CLICKED) {
+        Button1Click(control);
     }
     return 0;
 }
