@@ -73,9 +73,9 @@ void Register(HINSTANCE instance, WNDPROC procedure) {
 // The window's rectangle: the client area at its place and size for the density, and the frame
 // around it.
 RECT Frame(UINT dpi) {
-    const RECT client{Scaled(layout::Form.Left, dpi), Scaled(layout::Form.Top, dpi),
-                      Scaled(layout::Form.Left + layout::Form.Width, dpi),
-                      Scaled(layout::Form.Top + layout::Form.Height, dpi)};
+    const int left = Scaled(layout::Form.Left, dpi), top = Scaled(layout::Form.Top, dpi);
+    const RECT client{left, top, left + Scaled(layout::Form.Width, dpi),
+                      top + Scaled(layout::Form.Height, dpi)};
     return trajectory::win32::FrameFor(client, Style, ExStyle, dpi);
 }
 
@@ -183,7 +183,6 @@ void TForm1::CreateControls(HINSTANCE instance) {
             style |= WS_TABSTOP | BS_PUSHBUTTON; // never the default button
             break;
         }
-        // Created in the layout's order, which is the tab order of those that take the focus.
         const RECT place = Placement(control, Dpi, editHeight, extents[i]);
         controls[i] = CreateWindowExW(
             exStyle, windowClass, control.Text, style, place.left, place.top,
@@ -219,13 +218,28 @@ void TForm1::CreateControls(HINSTANCE instance) {
         }
     }
 
-    // Windows puts each new window below its earlier siblings; later labels go on top of earlier
-    // ones, and all of them below the controls that take the focus, whose order is the tab order.
-    for (std::size_t i = std::size(layout::Controls); i-- > 0;) {
-        if (layout::Controls[i].Kind == layout::TControlKind::Label) {
-            SetWindowPos(controls[i], HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The Z order. Windows puts each new window below its earlier siblings, and Tab follows that
+    // order: on top the controls that take the focus, in their tab order, then the labels, later
+    // ones over earlier ones.
+    std::size_t order[std::size(layout::Controls)] = {};
+    std::size_t placed = 0;
+    for (int tab = 0; tab < static_cast<int>(std::size(layout::Controls)); ++tab) {
+        for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
+            if (layout::Controls[i].TabOrder == tab) {
+                order[placed++] = i;
+            }
         }
+    }
+    for (std::size_t i = std::size(layout::Controls); i-- > 0;) {
+        if (layout::Controls[i].TabOrder < 0) {
+            order[placed++] = i;
+        }
+    }
+    HWND above = HWND_TOP;
+    for (std::size_t i = 0; i < placed; ++i) {
+        SetWindowPos(controls[order[i]], above, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = controls[order[i]];
     }
 }
 
