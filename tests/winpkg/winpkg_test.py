@@ -30,38 +30,20 @@ POLL_SECONDS = 120
 
 
 class Wine:
-    """Runs Windows programs in the prefix that the test run set up (WINEPREFIX), on a private
-    Xvfb display of its own."""
+    """Runs Windows programs in the prefix and on the display that the test run set up
+    (tests/wine/Wine.cmake), through its runner, which waits for the program and not for what it
+    leaves running in the background."""
 
     def __init__(self):
         self.prefix = os.environ.get("WINEPREFIX", "")
-        home_prefix = os.path.join(os.path.expanduser("~"), ".wine")
-        if not self.prefix or os.path.realpath(self.prefix) == os.path.realpath(home_prefix):
-            raise RuntimeError("WINEPREFIX must name the test run's own prefix")
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            display = ":" + f.readline().strip()
-        overrides = os.environ.get("WINEDLLOVERRIDES", "")
-        self.env = dict(os.environ, DISPLAY=display,
-                        # Wine reads file names and arguments in the locale's character set.
-                        LC_ALL="C.UTF-8",
-                        # Shortcuts stay inside the prefix: no menu entries on the Linux side.
-                        WINEDLLOVERRIDES=";".join(filter(None, [overrides,
-                                                                "winemenubuilder.exe=d"])))
-        self.env.pop("WAYLAND_DISPLAY", None)
+        self.runner = os.environ.get("TRAJECTORY_WINE_RUN_EXE", "")
+        if not self.prefix or not self.runner or not os.environ.get("DISPLAY"):
+            raise RuntimeError("run this test with ctest: it needs the test run's Wine prefix "
+                               "and display")
 
-    def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, check=False)
-        self.xvfb.terminate()
-        self.xvfb.wait()
-
-    def run(self, *args, timeout=300):
-        return subprocess.run(["wine", *args], env=self.env, capture_output=True, timeout=timeout)
+    def run(self, program, *args, timeout=300):
+        return subprocess.run([self.runner, program, *args], capture_output=True,
+                              timeout=timeout)
 
     def unix(self, path):
         """The Linux path of a C:\\ path in the prefix."""
@@ -70,7 +52,7 @@ class Wine:
 
     def registry_values(self, key):
         """The values of a key as {name: (type, data)}, or None when the key is missing."""
-        result = self.run("reg", "query", key)
+        result = self.run("reg.exe", "query", key)
         if result.returncode != 0:
             return None
         values = {}
@@ -81,7 +63,7 @@ class Wine:
         return values
 
     def registry_subkeys(self, key):
-        result = self.run("reg", "query", key)
+        result = self.run("reg.exe", "query", key)
         lines = result.stdout.decode("utf-8", "replace").splitlines()
         return {line.strip() for line in lines if line.startswith("HKEY_")} - {
             "HKEY_LOCAL_MACHINE" + key[len("HKLM"):]}
@@ -114,7 +96,6 @@ WINE = None
 def setUpModule():
     global WINE
     WINE = Wine()
-    unittest.addModuleCleanup(WINE.close)
 
 
 class Installer(unittest.TestCase):
@@ -124,7 +105,7 @@ class Installer(unittest.TestCase):
     def setUpClass(cls):
         cls.wine = WINE
         # Make sure the prefix exists, then note what it holds before anything is installed.
-        cls.wine.run("cmd", "/c", "exit")
+        cls.wine.run("cmd.exe", "/c", "exit")
         if cls.wine.registry_values(KEY) is not None:
             raise RuntimeError("trajectory is installed in this prefix already: not a fresh one")
         cls.program_files_before = tree(cls.wine.unix(PROGRAM_FILES))
