@@ -21,7 +21,8 @@ KEY = UNINSTALL + r"\trajectory"
 # A 32-bit prefix: its Program Files and the all-users Start menu.
 PROGRAM_FILES = r"C:\Program Files"
 INSTALL_DIR = PROGRAM_FILES + r"\trajectory"
-START_MENU = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs"
+PROGRAM_DATA = r"C:\ProgramData"
+START_MENU = PROGRAM_DATA + r"\Microsoft\Windows\Start Menu\Programs"
 SHORTCUT = START_MENU + r"\trajectory.lnk"
 INSTALLED_FILES = {"trajectory.exe", "LICENSE.txt", "uninstall.exe"}
 ZIP_FILES = {"trajectory.exe", "LICENSE.txt", "README.txt"}
@@ -110,6 +111,7 @@ class Installer(unittest.TestCase):
             raise RuntimeError("trajectory is installed in this prefix already: not a fresh one")
         cls.program_files_before = tree(cls.wine.unix(PROGRAM_FILES))
         cls.start_menu_before = tree(cls.wine.unix(START_MENU))
+        cls.program_data_before = tree(cls.wine.unix(PROGRAM_DATA))
         cls.uninstall_keys_before = cls.wine.registry_subkeys(UNINSTALL)
         with zipfile.ZipFile(ARGS.zip) as z:
             cls.program_bytes = z.read("trajectory.exe")
@@ -180,11 +182,14 @@ class Installer(unittest.TestCase):
         self.assertIsNotNone(m, command)
         result = self.wine.run(m.group(1), *m.group(2).split())
         self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8", "replace"))
-        # The uninstaller goes on from a copy of itself in the temporary folder and returns at once.
+        # The uninstaller goes on from a copy of itself in the temporary folder and returns at
+        # once; the entry is the last thing it removes.
         wait_until(lambda: self.wine.registry_values(KEY) is None, "the entry is gone")
-        wait_until(lambda: not os.path.exists(self.wine.unix(INSTALL_DIR)), "the folder is gone")
+        self.assertFalse(os.path.exists(self.wine.unix(INSTALL_DIR)), "the folder is still there")
         self.assertEqual(tree(self.wine.unix(PROGRAM_FILES)), self.program_files_before)
-        self.assertEqual(tree(self.wine.unix(START_MENU)), self.start_menu_before)
+        # The Start menu lies in ProgramData. What the uninstaller leaves is its copy in the
+        # temporary folder, which Windows deletes at the next restart.
+        self.assertEqual(tree(self.wine.unix(PROGRAM_DATA)), self.program_data_before)
         self.assertEqual(self.wine.registry_subkeys(UNINSTALL), self.uninstall_keys_before)
 
 
