@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=sh disable=SC2154
 # The environment of every Wine command of a test run, sourced by prefix.sh and run.sh with $run
 # set to the run's folder (build/<preset>/wine-run): its own 32-bit prefix, no debug output,
 # nothing offered for download (Mono, Gecko) and no menu entries or file associations written to

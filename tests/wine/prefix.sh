@@ -1,5 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
+# shellcheck source-path=SCRIPTDIR
 # The Wine prefix of one test run, and optionally its X display (tests/wine/Wine.cmake adds
 # these steps as the set-up and clean-up of the CTest fixtures "wine_prefix" and "wine_display").
 #
@@ -48,8 +49,9 @@ case "$step" in
         "$WINESERVER" -w
         echo "prefix.sh: made $WINEPREFIX in $(elapsed "$start") s"
         # One server for the whole run, with the services that every Wine process needs already
-        # running.
-        "$WINESERVER" -p </dev/null >"$run/wineserver.log" 2>&1
+        # running. It outlives five idle minutes, so that one left by a run that was broken off
+        # does not stay for good.
+        "$WINESERVER" -p300 </dev/null >"$run/wineserver.log" 2>&1
         "$WINE" cmd.exe /c exit </dev/null >"$run/services.log" 2>&1 || {
             cat "$run/services.log"
             exit 1
