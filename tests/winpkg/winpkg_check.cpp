@@ -3,6 +3,7 @@
 //   winpkg_check run PROGRAM     starts PROGRAM from its own folder, waits for its window of
 //                                class TForm1 titled "Form1", closes it and expects exit status 0
 //   winpkg_check shortcut LINK   prints the target, working folder and icon of a .lnk file
+//   winpkg_check version FILE    prints the VERSIONINFO of an .exe and the sizes of its icon
 // Prints what it found in UTF-8 on standard output; exits 0 when everything was as expected.
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <utility>
 
@@ -167,6 +169,91 @@ int ShowShortcut(const std::wstring& link) {
     return 0;
 }
 
+std::wstring VersionString(const void* block, const wchar_t* translation, const wchar_t* name) {
+    std::wstring path = std::wstring(L"\\StringFileInfo\\") + translation + L"\\" + name;
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block, path.c_str(), &value, &length) || length == 0)
+        return L"";
+    return static_cast<const wchar_t*>(value);
+}
+
+using OwnedModule = Owned<HMODULE, FreeLibrary>;
+
+BOOL CALLBACK TakeFirstName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) {
+    *reinterpret_cast<LPWSTR*>(param) = name;
+    return FALSE;
+}
+
+// The images of a file's first icon, as "16x16x32 32x32x32 ...", from its icon group resource.
+std::wstring IconSizes(const std::wstring& file) {
+    OwnedModule module(LoadLibraryExW(file.c_str(), nullptr,
+                                      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    LPWSTR group = nullptr;
+    if (!module.get())
+        return L"";
+    EnumResourceNamesW(module.get(), MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */, TakeFirstName,
+                       reinterpret_cast<LONG_PTR>(&group));
+    HRSRC found = group ? FindResourceW(module.get(), group, MAKEINTRESOURCEW(14)) : nullptr;
+    const auto* data =
+        found ? static_cast<const BYTE*>(LockResource(LoadResource(module.get(), found))) : nullptr;
+    if (!data)
+        return L"";
+    // GRPICONDIR: reserved, type, count (WORDs), then 14-byte entries: width, height, colours,
+    // reserved (BYTEs), planes, bit count (WORDs), size (DWORD), id (WORD).
+    WORD count = *reinterpret_cast<const WORD*>(data + 4);
+    std::wstring sizes;
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* entry = data + 6 + 14 * i;
+        int width = entry[0] ? entry[0] : 256;
+        int height = entry[1] ? entry[1] : 256;
+        WORD bits = *reinterpret_cast<const WORD*>(entry + 6);
+        sizes += (i ? L" " : L"") + std::to_wstring(width) + L"x" + std::to_wstring(height) + L"x" +
+                 std::to_wstring(bits);
+    }
+    return sizes;
+}
+
+int ShowVersion(const std::wstring& file) {
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    std::string block(size, '\0');
+    if (size == 0 || !GetFileVersionInfoW(file.c_str(), 0, size, block.data())) {
+        Print(L"no VERSIONINFO in " + file);
+        return 1;
+    }
+    void* value = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block.data(), L"\\", &value, &length) ||
+        length < sizeof(VS_FIXEDFILEINFO)) {
+        Print(L"no fixed file version in " + file);
+        return 1;
+    }
+    const auto& fixed = *static_cast<const VS_FIXEDFILEINFO*>(value);
+    Print(L"FileVersion=" + std::to_wstring(HIWORD(fixed.dwFileVersionMS)) + L"." +
+          std::to_wstring(LOWORD(fixed.dwFileVersionMS)) + L"." +
+          std::to_wstring(HIWORD(fixed.dwFileVersionLS)) + L"." +
+          std::to_wstring(LOWORD(fixed.dwFileVersionLS)));
+
+    struct Translation {
+        WORD Language;
+        WORD CodePage;
+    };
+    if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length) ||
+        length < sizeof(Translation)) {
+        Print(L"no translation in " + file);
+        return 1;
+    }
+    const auto& first = *static_cast<const Translation*>(value);
+    wchar_t translation[16] = {};
+    swprintf(translation, 16, L"%04x%04x", first.Language, first.CodePage);
+    for (const wchar_t* name : {L"ProductName", L"ProductVersion", L"CompanyName"})
+        Print(std::wstring(name) + L"=" + VersionString(block.data(), translation, name));
+
+    Print(L"icon=" + IconSizes(file));
+    return 0;
+}
+
 } // namespace
 
 int wmain() {
@@ -176,6 +263,8 @@ int wmain() {
         return RunProgram(argv.get()[2]);
     if (argv.get() && count == 3 && std::wstring(argv.get()[1]) == L"shortcut")
         return ShowShortcut(argv.get()[2]);
-    Print(L"usage: winpkg_check run PROGRAM | shortcut LINK");
+    if (argv.get() && count == 3 && std::wstring(argv.get()[1]) == L"version")
+        return ShowVersion(argv.get()[2]);
+    Print(L"usage: winpkg_check run PROGRAM | shortcut LINK | version FILE");
     return 2;
 }

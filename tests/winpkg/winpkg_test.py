@@ -9,6 +9,7 @@ import argparse
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import time
@@ -72,6 +73,23 @@ class Wine:
     def check(self, *args):
         result = self.run(ARGS.check, *args)
         return result.returncode, result.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+
+
+def icon_sizes(ico):
+    """The images of an .ico file as winpkg_check prints them: "16x16x32 32x32x32 ..."."""
+    with open(ico, "rb") as f:
+        data = f.read()
+    _, _, count = struct.unpack_from("<HHH", data)
+    sizes = []
+    for i in range(count):
+        width, height, _, _, _, bits, _, _ = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        sizes.append(f"{width or 256}x{height or 256}x{bits}")
+    return " ".join(sizes)
+
+
+def to_windows(path):
+    """A Linux path as Wine's Z: drive shows it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def wait_until(probe, what):
@@ -160,6 +178,16 @@ class Installer(unittest.TestCase):
         self.assertEqual(tree(self.wine.unix(START_MENU)) - self.start_menu_before,
                          {"trajectory.lnk"})
 
+    def test_0_installer_carries_its_version_and_the_icon(self):
+        status, out = self.wine.check("version", to_windows(ARGS.installer))
+        self.assertEqual(status, 0, out)
+        major, minor, patch = ARGS.version.split(".")
+        self.assertIn(f"FileVersion={major}.{minor}.{patch}.0\n", out)
+        self.assertIn(f"ProductVersion={ARGS.version}\n", out)
+        self.assertIn("ProductName=trajectory\n", out)
+        self.assertIn("CompanyName=The trajectory developers\n", out)
+        self.assertIn(f"icon={icon_sizes(ARGS.icon)}\n", out)
+
     def test_1_upgrades_an_earlier_version_in_place(self):
         self.install(ARGS.earlier_installer)
         self.assertEqual(self.wine.registry_values(KEY)["DisplayVersion"][1], ARGS.earlier_version)
@@ -217,7 +245,8 @@ class PortableZip(unittest.TestCase):
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
-    for option in ("installer", "earlier-installer", "earlier-version", "zip", "check", "version"):
+    for option in ("installer", "earlier-installer", "earlier-version", "zip", "check", "version",
+                   "icon"):
         parser.add_argument("--" + option, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2, failfast=True)
