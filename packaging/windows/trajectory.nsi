@@ -13,6 +13,7 @@ SetCompressor /SOLID lzma
 !define PUBLISHER "The trajectory developers"
 
 Name "trajectory ${VERSION}"
+BrandingText "trajectory ${VERSION}"
 OutFile "${OUTFILE}"
 Icon "${ICON}"
 UninstallIcon "${ICON}"
