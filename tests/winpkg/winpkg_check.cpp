@@ -4,6 +4,7 @@
 //                                class TForm1 titled "Form1", closes it and expects exit status 0
 //   winpkg_check shortcut LINK   prints the target, working folder and icon of a .lnk file
 //   winpkg_check version FILE    prints the VERSIONINFO of an .exe and the sizes of its icon
+//   winpkg_check manifest FILE   prints the application manifest of an .exe
 // Prints what it found in UTF-8 on standard output; exits 0 when everything was as expected.
 #include <windows.h>
 
@@ -214,6 +215,22 @@ std::wstring IconSizes(const std::wstring& file) {
     return sizes;
 }
 
+int ShowManifest(const std::wstring& file) {
+    OwnedModule module(LoadLibraryExW(file.c_str(), nullptr,
+                                      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    HRSRC found = module.get() ? FindResourceW(module.get(), MAKEINTRESOURCEW(1),
+                                               MAKEINTRESOURCEW(24) /* RT_MANIFEST */)
+                               : nullptr;
+    const void* data = found ? LockResource(LoadResource(module.get(), found)) : nullptr;
+    if (!data) {
+        Print(L"no manifest in " + file);
+        return 1;
+    }
+    std::fwrite(data, 1, SizeofResource(module.get(), found), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
 int ShowVersion(const std::wstring& file) {
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
@@ -265,6 +282,8 @@ int wmain() {
         return ShowShortcut(argv.get()[2]);
     if (argv.get() && count == 3 && std::wstring(argv.get()[1]) == L"version")
         return ShowVersion(argv.get()[2]);
-    Print(L"usage: winpkg_check run PROGRAM | shortcut LINK | version FILE");
+    if (argv.get() && count == 3 && std::wstring(argv.get()[1]) == L"manifest")
+        return ShowManifest(argv.get()[2]);
+    Print(L"usage: winpkg_check run PROGRAM | shortcut LINK | version FILE | manifest FILE");
     return 2;
 }

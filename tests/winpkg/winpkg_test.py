@@ -188,6 +188,13 @@ class Installer(unittest.TestCase):
         self.assertIn("CompanyName=The trajectory developers\n", out)
         self.assertIn(f"icon={icon_sizes(ARGS.icon)}\n", out)
 
+    def test_0_installer_asks_for_elevation_and_the_program_does_not(self):
+        for exe, level in ((to_windows(ARGS.installer), "requireAdministrator"),
+                           (to_windows(ARGS.program), "asInvoker")):
+            status, out = self.wine.check("manifest", exe)
+            self.assertEqual(status, 0, out)
+            self.assertRegex(out, rf'requestedExecutionLevel\s+level="{level}"', exe)
+
     def test_1_upgrades_an_earlier_version_in_place(self):
         self.install(ARGS.earlier_installer)
         self.assertEqual(self.wine.registry_values(KEY)["DisplayVersion"][1], ARGS.earlier_version)
@@ -246,7 +253,7 @@ class PortableZip(unittest.TestCase):
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     for option in ("installer", "earlier-installer", "earlier-version", "zip", "check", "version",
-                   "icon"):
+                   "icon", "program"):
         parser.add_argument("--" + option, required=True)
     ARGS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2, failfast=True)
