@@ -32,6 +32,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 the trajectory deve
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "LogicLib.nsh"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -55,6 +56,16 @@ Function un.onInit
 FunctionEnd
 
 Section "trajectory"
+  # An upgrade first runs the installed version's own uninstaller, in place and silently, so that
+  # files which this version no longer has do not stay behind, wherever that version was installed.
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+  ${AndIf} ${FileExists} "$0\uninstall.exe"
+    ExecWait '"$0\uninstall.exe" /S _?=$0'
+    Delete "$0\uninstall.exe"
+    RMDir "$0"
+  ${EndIf}
+
   SetOutPath "$INSTDIR"
   File "/oname=trajectory.exe" "${PROGRAM}"
   File "/oname=LICENSE.txt" "${LICENSE}"

@@ -148,6 +148,7 @@ class Installer(unittest.TestCase):
         self.assertEqual(status, 0, out)
         program = INSTALL_DIR + r"\trajectory.exe"
         self.assertIn(f"target={program}\n", out)
+        self.assertIn(f"folder={INSTALL_DIR}\n", out)
         self.assertIn(f"icon={program},0\n", out)
 
         values = self.wine.registry_values(KEY)
@@ -198,6 +199,7 @@ class Installer(unittest.TestCase):
     def test_1_upgrades_an_earlier_version_in_place(self):
         self.install(ARGS.earlier_installer)
         self.assertEqual(self.wine.registry_values(KEY)["DisplayVersion"][1], ARGS.earlier_version)
+        self.assertIn("earlier.txt", os.listdir(self.wine.unix(INSTALL_DIR)))
         self.install(ARGS.installer)
         self.assert_installed(ARGS.version)
 
