@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The Windows packages under Wine, in the test run's own prefix. The installer carries its version,
-the program's icon and a request for elevation; it installs silently over an earlier version
-(whose file that this version lacks goes), registers the program with every value "Apps & features" reads, puts a
-shortcut in the Start menu, installs again over itself, and its silent uninstaller leaves the
-prefix as it found it. The portable .zip holds exactly its three files, and its program starts
-from a folder whose path has spaces and Cyrillic letters."""
+the program's icon and a request for elevation; it installs silently over an earlier version (whose
+file that this version lacks goes), registers the program with every value "Apps & features" reads,
+puts a shortcut in the Start menu, installs again over itself, and its silent uninstaller leaves the
+prefix as it found it. The portable .zip holds exactly its three files, and its program starts from
+a folder whose path has spaces and Cyrillic letters."""
 
 import argparse
 import os
