@@ -6,6 +6,7 @@
 
 Unicode true
 ManifestSupportedOS all
+ManifestDPIAware true
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 
