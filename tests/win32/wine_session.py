@@ -183,7 +183,7 @@ class Session:
         self.xdotool("key", "--delay", "40", *keys)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "30", text)
+        self.xdotool("type", "--delay", "30", "--", text)  # "--": texts like "-20"
 
     def window_id(self, title):
         return int(self.xdotool("search", "--sync", "--onlyvisible", "--name",
