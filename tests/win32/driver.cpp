@@ -5,6 +5,7 @@
 // It reads one command a line on standard input and answers each with one line of JSON
 // (UTF-8) on standard output:
 //
+//   ping                  answers once the driver runs
 //   wait-form MS          poll for Form1 (class TForm1, caption "Form1") for up to MS ms
 //   form                  the frame: styles, window and client rectangles on screen, DPI
 //   controls              every child: ID, class, text, rectangle in client coordinates,
@@ -427,6 +428,7 @@ std::string Run(const std::string& line) {
     std::istringstream in(line);
     std::string command;
     in >> command;
+    if (command == "ping") return "{}";
     if (command == "wait-form") {
         DWORD ms = 20000;
         in >> ms;

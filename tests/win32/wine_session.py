@@ -93,6 +93,7 @@ class Driver:
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=desktop.log, bufsize=0)
         self.buffer = b""
+        self("ping")  # up and running before any program starts
 
     def __call__(self, command, timeout=90):
         self.process.stdin.write(command.encode() + b"\n")
