@@ -18,7 +18,7 @@
 //   limit ID              an edit box's length limit (EM_GETLIMITTEXT)
 //   set-text ID TEXT      WM_SETTEXT; TEXT is the rest of the line, UTF-8
 //   measure TEXT          the size of TEXT (rest of the line, UTF-8) in the message font at
-//                         Form1's DPI: what a label that sizes itself to its text measures
+//                         the screen's DPI: what a label that sizes itself to its text measures
 //   click ID              posts BM_CLICK to a control of Form1
 //   close                 posts WM_CLOSE to Form1
 //   dialog MS             poll for up to MS ms for the error dialog: a visible top-level
@@ -190,6 +190,13 @@ std::string Error(const std::string& what) {
     return "{\"error\":" + Quoted(what) + "}";
 }
 
+UINT ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return static_cast<UINT>(dpi);
+}
+
 UINT WindowDpi(HWND window) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
     static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
@@ -253,14 +260,8 @@ std::string DescribeForm() {
     std::ostringstream out;
     out << "{\"class\":" << Quoted(ClassName(Form)) << ",\"text\":" << Quoted(WindowText(Form))
         << ",\"window\":" << Rect(ScreenRect(Form)) << ",\"client\":" << Rect(ClientOnScreen(Form))
-        << ',' << Styles(Form) << ",\"dpi\":" << WindowDpi(Form) << ",\"system_dpi\":" <<
-        [] {
-            HDC screen = GetDC(nullptr);
-            const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-            ReleaseDC(nullptr, screen);
-            return dpi;
-        }()
-        << '}';
+        << ',' << Styles(Form) << ",\"dpi\":" << WindowDpi(Form)
+        << ",\"screen_dpi\":" << ScreenDpi() << '}';
     return out.str();
 }
 
@@ -349,7 +350,9 @@ std::string Measure(const std::string& utf8) {
         GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    const UINT dpi = WindowDpi(Form);
+    // The screen's DPI, which a per-monitor aware program lays itself out for (under Wine,
+    // GetDpiForWindow across processes may give 96 for such a window).
+    const UINT dpi = ScreenDpi();
     const BOOL got =
         spiForDpi && dpi
             ? spiForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)
@@ -428,7 +431,8 @@ std::string Run(const std::string& line) {
     std::istringstream in(line);
     std::string command;
     in >> command;
-    if (command == "ping") return "{}";
+    if (command == "ping")
+        return "{}";
     if (command == "wait-form") {
         DWORD ms = 20000;
         in >> ms;

@@ -15,10 +15,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from session import close_window  # noqa: E402  (WM_DELETE_WINDOW, what a close box sends)
-from wine_session import Desktop, wait_for  # noqa: E402
+from wine_session import Desktop, ico_images, wait_for, window_icons  # noqa: E402
 
 PROGRAM = TYPED_TEXTS = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+ICON = ico_images(os.path.join(HERE, "..", "..", "resources", "trajectory.ico"))
 DESKTOP = None
 
 WS_HSCROLL, WS_VSCROLL = 0x00100000, 0x00200000
@@ -210,14 +213,24 @@ class Layout(WindowTest):
         self.assertLess(order.index(LABEL9), order.index(LABEL8))
 
     def test_icons(self):
+        # The window's big and small icons are the 32 and 16 pixel images of the program's
+        # icon, as the desktop gets them. (Wine 8 answers WM_GETICON from another process
+        # with no icon, so the driver's reading is checked only where it has one.)
+        shown = window_icons(self.session.display, self.session.window_id("Form1"))
+        self.assertEqual(sorted(shown), [(16, 16), (32, 32)])
+        for size in (16, 32):
+            with self.subTest(size=size):
+                expected = ICON[size]
+                self.assertEqual(len(shown[(size, size)]), len(expected))
+                # Fully transparent pixels may have any colour.
+                differing = [i for i, (a, b) in enumerate(zip(shown[(size, size)], expected))
+                             if a != b and (a >> 24 or b >> 24)]
+                self.assertEqual(differing, [])
         icons = self.call("icons")
         for which, size in (("big", 32), ("small", 16)):
-            with self.subTest(which):
-                icon = icons[which]
-                self.assertIsNotNone(icon)
-                if "width" in icon:  # read where the icon's bitmaps can be read from outside
-                    self.assertEqual((icon["width"], icon["height"]), (size, size))
-                    self.assertEqual(icon["bits"], 32)
+            if icons[which] and "width" in icons[which]:
+                self.assertEqual((icons[which]["width"], icons[which]["height"]), (size, size))
+                self.assertEqual(icons[which]["bits"], 32)
 
     def test_focus_starts_in_edit1(self):
         wait_for(lambda: self.focus() == EDIT1, 10, "the focus in Edit1")
@@ -423,7 +436,7 @@ class HighDensity(WindowTest):
             self.driver = dense.driver
             self.addCleanup(self.stop, dense.start(PROGRAM))
             form = self.call("form")
-            self.assertEqual(form["dpi"], 144)
+            self.assertEqual(form["screen_dpi"], 144)
             self.assertAlmostEqual(form["client"][2], CLIENT[2] * 1.5, delta=2)
             self.assertAlmostEqual(form["client"][3], CLIENT[3] * 1.5, delta=2)
             at144 = self.controls()

@@ -200,3 +200,68 @@ def wait_for(probe, timeout, what):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(0.05)
+
+
+def window_icons(display, window_id):
+    """The icons that a window shows the desktop (_NET_WM_ICON, which Wine fills from the
+    window's WM_SETICON icons): {(width, height): [ARGB pixel, ...]}."""
+    import ctypes
+    import ctypes.util
+
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetWindowProperty.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+        ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        atom = x11.XInternAtom(dpy, b"_NET_WM_ICON", 0)
+        x11.XGetWindowProperty(dpy, window_id, atom, 0, 1 << 24, 0, 0, ctypes.byref(kind),
+                               ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(left),
+                               ctypes.byref(data))
+        if not data.value:
+            return {}
+        # Format 32 comes back as an array of C longs, whatever their size.
+        values = [v & 0xFFFFFFFF for v in ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[
+            :count.value]]
+        x11.XFree(data)
+    finally:
+        x11.XCloseDisplay(dpy)
+    icons = {}
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        icons[(width, height)] = values[2:2 + width * height]
+        values = values[2 + width * height:]
+    return icons
+
+
+def ico_images(path):
+    """The 32-bit images of a .ico file that are stored as bitmaps: {size: [ARGB, ...]}, top
+    row first."""
+    import struct
+
+    with open(path, "rb") as f:
+        data = f.read()
+    images = {}
+    for i in range(struct.unpack_from("<H", data, 4)[0]):
+        width, _, _, _, _, bits, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        width = width or 256
+        header = struct.unpack_from("<I", data, offset)[0]
+        if bits != 32 or header != 40:  # PNG-compressed entries are not needed here
+            continue
+        pixels = data[offset + 40:offset + 40 + width * width * 4]
+        rows = [pixels[y * width * 4:(y + 1) * width * 4] for y in range(width)][::-1]
+        images[width] = [v for row in rows for v in struct.unpack(f"<{width}I", row)]
+    return images
