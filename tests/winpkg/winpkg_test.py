@@ -231,6 +231,19 @@ class Installer(unittest.TestCase):
         self.assertEqual(self.wine.registry_subkeys(UNINSTALL), self.uninstall_keys_before)
 
 
+    def test_5_uninstall_keeps_the_users_own_files(self):
+        self.install(ARGS.installer)
+        folder = self.wine.unix(INSTALL_DIR)
+        with open(os.path.join(folder, "notes.txt"), "w") as f:
+            f.write("the user's, not the installer's\n")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        result = self.wine.run(INSTALL_DIR + r"\uninstall.exe", "/S")
+        self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8", "replace"))
+        wait_until(lambda: self.wine.registry_values(KEY) is None, "the entry is gone")
+        self.assertEqual(os.listdir(folder), ["notes.txt"])
+        self.assertFalse(os.path.exists(self.wine.unix(SHORTCUT)))
+
+
 class PortableZip(unittest.TestCase):
     def test_holds_exactly_the_program_the_licence_and_the_readme(self):
         with zipfile.ZipFile(ARGS.zip) as z:
