@@ -12,7 +12,7 @@ the layout that the table cannot say (another widget class, a missing geometry) 
 import sys
 import xml.etree.ElementTree as ET
 
-KINDS = {"TLabel": "Label", "QLineEdit": "Edit", "QPushButton": "Button"}
+KINDS = {"TLabel": "Label", "TEdit": "Edit", "QLineEdit": "Edit", "QPushButton": "Button"}
 FIRST_ID = 101  # never IDOK (1) or IDCANCEL (2), which the dialog manager sends for Enter/Escape
 
 
