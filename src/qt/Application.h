@@ -22,14 +22,32 @@ class TErrorDialog : public QDialog {
 public:
     TErrorDialog(const QString& text, QWidget* owner);
 
+    // The whole text, for the dialog's accessible description.
+    QString text() const { return Text; }
+
     // What the dialog shows of a text, so that it fits on the screen with its buttons: a line
     // wider than maxWidth is shortened in its middle, and of more than maxLines lines the first
     // and last ones are kept around a line "…". A text that fits is shown as it is.
     static QString Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
                              int maxLines);
 
+    // What assistive technology reads out of a text: the whole text up to DescriptionLimit
+    // characters; of a longer one, the first DescriptionLimit - DescriptionTail and the last
+    // DescriptionTail characters (the end of the message and the lines about OK and Cancel)
+    // around a "…".
+    static constexpr qsizetype DescriptionLimit = 10000;
+    static constexpr qsizetype DescriptionTail = 500;
+    static QString Described(const QString& text);
+
     QPushButton* OkButton;
     QPushButton* CancelButton;
+
+protected:
+    // Tells assistive technology that an alert has opened, so that it reads the text out.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString Text;
 };
 
 class TApplication : public QApplication {

@@ -1,11 +1,17 @@
 #include "Program.h"
 
 #include "Application.h"
+#include "DiagnosticLog.h"
 #include "Startup.h"
+#include "Title.h"
 #include "Unit1.h"
 
 #include <QEvent>
 #include <QIcon>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 static void InitResources() {
     Q_INIT_RESOURCE(trajectory);
@@ -38,6 +44,12 @@ public:
 } // namespace
 
 int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown) {
+    // The one option the program reads, and the one variable: where the diagnostic log goes.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string title = trajectory::ApplicationTitle(argc > 0 ? argv[0] : "");
+    trajectory::OpenDiagnosticLog(arguments,
+                                  std::getenv(trajectory::DiagnosticLogVariable(title).c_str()));
+
     return trajectory::RunProgram([&] {
         TApplication application(argc, argv);
         InitResources();
