@@ -56,9 +56,17 @@ int RunAndReportRatios(int argc, char** argv, const std::vector<Ratio>& ratios) 
             continue; // filtered out of this run
         }
         const double ratio = Median(m->second) / Median(b->second);
-        std::printf("  %s\n    against %s%s: %.3f (target at most %.2f)%s\n", r.measured.c_str(),
-                    r.baseline.c_str(), r.counter.empty() ? "" : (", " + r.counter).c_str(), ratio,
-                    r.target, ratio <= r.target ? "" : "  ABOVE TARGET");
+        std::string verdict;
+        if (r.target) {
+            char figure[64];
+            std::snprintf(figure, sizeof figure, " (target at most %.2f)%s", *r.target,
+                          ratio <= *r.target ? "" : "  ABOVE TARGET");
+            verdict = figure;
+        } else {
+            verdict = " (for comparison only, no target)";
+        }
+        std::printf("  %s\n    against %s%s: %.3f%s\n", r.measured.c_str(), r.baseline.c_str(),
+                    r.counter.empty() ? "" : (", " + r.counter).c_str(), ratio, verdict.c_str());
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // measured in the same run, so that the figures mean something on a shared, noisy machine.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@ namespace bench {
 struct Ratio {
     std::string measured; // benchmark name
     std::string baseline; // benchmark name
-    double target;        // the ratio the case should stay at or below
-    std::string counter;  // compare this user counter instead of the real time, when set
+    // The ratio the case should stay at or below; none for a row shown only for comparison,
+    // which gets no verdict.
+    std::optional<double> target;
+    std::string counter; // compare this user counter instead of the real time, when set
 };
 
 // Call from main() after registering the benchmarks; returns the process exit status.

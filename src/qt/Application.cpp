@@ -49,7 +49,7 @@ QAccessibleInterface* TErrorDialogAccessibleFactory(const QString& className, QO
 TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner), Text(text) {
     static std::once_flag factory;
     std::call_once(factory, [] { QAccessible::installFactory(TErrorDialogAccessibleFactory); });
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(Application != nullptr ? Application->Title : QString());
     setModal(true);
 
     auto* icon = new QLabel(this);
@@ -159,11 +159,11 @@ int& ProgramNameOnly(int argc, char** argv) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(ProgramNameOnly(argc, argv), ToolkitArgv) {
     Application = this;
-    // The title of every dialog: the program file's name, without folder and extension.
-    const std::string title = trajectory::ApplicationTitle(
+    // The title of every dialog: the program file's name, without folder and extension. Not the
+    // toolkit's display name, which it would append to the caption of every window.
+    Title = QString::fromStdString(trajectory::ApplicationTitle(
         argc > 0 && argv[0] != nullptr ? std::string_view(argv[0])
-                                       : applicationFilePath().toStdString());
-    setApplicationDisplayName(QString::fromStdString(title));
+                                       : applicationFilePath().toStdString()));
 }
 
 bool TApplication::ShowErrorDialog(const QString& text) {

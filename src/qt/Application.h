@@ -58,6 +58,8 @@ public:
 
     // The window that owns the error dialog.
     QWidget* MainForm = nullptr;
+    // The application's title, the error dialog's title.
+    QString Title;
 
     // Runs a handler of the program where Qt calls it. An error escaping from the handler is
     // caught here, so that no exception unwinds through Qt, and shown in the error dialog.
