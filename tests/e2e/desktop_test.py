@@ -21,9 +21,15 @@ PROGRAM = None
 TRAILER = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
 
 
+# Xlib's default error handler ends the process: an X error becomes a failed call instead.
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
+    lambda display, event: 0)
+
+
 def grab(display, x, y, w, h):
     """The pixels of a rectangle of the screen, read with XGetImage."""
     x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XSetErrorHandler(X_ERROR_HANDLER)
 
     class XImage(ctypes.Structure):
         _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
@@ -88,21 +94,26 @@ class Desktop(unittest.TestCase):
         """The program's application on the accessibility bus, found by its process, and its
         window."""
         s = self.session
-        app = wait_for(lambda: next((a for a in s.atspi.Registry.getDesktop(0)
-                                     if a is not None and a.get_process_id() == process.pid),
-                                    None), 20, "the program on the accessibility bus")
+        app = wait_for(lambda: process.poll() is not None or next(
+            (a for a in s.atspi.Registry.getDesktop(0)
+             if a is not None and a.get_process_id() == process.pid), None),
+            20, "the program on the accessibility bus")
+        if process.poll() is not None:
+            raise AssertionError(f"the program ended with status {process.returncode}")
         return app, s.window(app, "Form1")
 
     def press_with_empty_fields(self, app, title="trajectory"):
         s = self.session
         _, form = app, s.window(app, "Form1")
         (button,) = s.descendants(form, self.role.ROLE_PUSH_BUTTON)
+        # Away first: a synchronous move to where the pointer already is would wait for ever.
+        s.xdotool("mousemove", "0", "0")
         s.click(button)
         return s.window(app, title)
 
     def appearance(self, process):
-        """The window's geometry, its title, where the text typed into the second box starts,
-        and the pixels of the window outside the edit boxes, whose cursors blink."""
+        """The window's geometry, its title and class, where the text typed into the second box
+        starts, and the pixels of the window outside the edit boxes, whose cursors blink."""
         s = self.session
         app, form = self.form(process)
         edits = sorted(s.descendants(form, self.role.ROLE_TEXT), key=lambda e: s.extents(e)[1])
@@ -110,13 +121,15 @@ class Desktop(unittest.TestCase):
         s.click(edits[0])  # the blinking cursor goes back to the first box
         first_char = edits[1].queryText().getCharacterExtents(0, self.role.DESKTOP_COORDS)[0]
         x, y, w, h = s.window_geometry("Form1")
+        names = subprocess.run(["xprop", "-id", str(s.window_id("Form1")), "WM_CLASS", "WM_NAME",
+                                "_NET_WM_NAME"], env=s.env, capture_output=True, text=True).stdout
         top_of_edits = min(s.extents(e)[1] for e in edits)
         bottom_of_edits = max(s.extents(e)[1] + s.extents(e)[3] for e in edits)
         s.xdotool("mousemove", "0", "0")
         time.sleep(0.3)  # no hover left on anything
         pixels = (grab(s.display, x, y, w, top_of_edits - y),
                   grab(s.display, x, bottom_of_edits, w, y + h - bottom_of_edits))
-        return (x, y, w, h), form.name, first_char - x, pixels
+        return (x, y, w, h), (form.name, names), first_char - x, pixels
 
     def test_toolkit_options_change_nothing(self):
         s = self.session
@@ -127,13 +140,18 @@ class Desktop(unittest.TestCase):
         plain = self.appearance(process)
         process.kill()
         process.wait(10)
-
-        process = self.start(args=["-reverse", "-qwindowtitle", "Renamed", "-style", "windows",
-                         "-stylesheet", sheet, "-platform", "offscreen", "-geometry",
-                         "300x300+0+0", "-display", ":999", "-name", "other", "-font", "Serif"])
-        with_options = self.appearance(process)
-        self.assertEqual(with_options[:3], plain[:3])
-        self.assertTrue(with_options[3] == plain[3], "the window looks different")
+        # Each on its own, so that each is seen to be ignored, then all of them at once.
+        options = [["-reverse"], ["-qwindowtitle", "Renamed"], ["-style", "windows"],
+                   ["-stylesheet", sheet], ["-platform", "offscreen"], ["-display", ":999"],
+                   ["-geometry", "300x300+0+0"], ["-title", "Renamed"], ["-name", "other"]]
+        for args in options + [sum(options, [])]:
+            with self.subTest(args=args):
+                process = self.start(args=args)
+                seen = self.appearance(process)
+                self.assertEqual(seen[:3], plain[:3])
+                self.assertTrue(seen[3] == plain[3], "the window looks different")
+                process.kill()
+                process.wait(10)
 
     def test_window_icon_has_six_sizes(self):
         s = self.session
