@@ -102,6 +102,19 @@ class Desktop(unittest.TestCase):
             raise AssertionError(f"the program ended with status {process.returncode}")
         return app, s.window(app, "Form1")
 
+    def x_titles(self, process):
+        """(WM_NAME, _NET_WM_NAME) of every shown X window of the process."""
+        s = self.session
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                               env=s.env, capture_output=True, text=True).stdout.split()
+        titles = []
+        for wid in found:
+            out = subprocess.run(["xprop", "-id", wid, "WM_NAME", "_NET_WM_NAME"], env=s.env,
+                                 capture_output=True, text=True).stdout
+            values = dict(re.findall(r'^(\w+)\(\w+\) = "(.*)"$', out, re.M))
+            titles.append((values.get("WM_NAME"), values.get("_NET_WM_NAME")))
+        return titles
+
     def press_with_empty_fields(self, app, title="trajectory"):
         s = self.session
         _, form = app, s.window(app, "Form1")
@@ -177,7 +190,9 @@ class Desktop(unittest.TestCase):
             app, _ = self.form(process)
             dialog = self.press_with_empty_fields(app, title)
             self.assertEqual(dialog.name, title)
-            self.assertEqual(s.window_id(title) > 0, True)  # the X window's title too
+            # What the desktop shows: the dialog's title, and the window's caption unchanged.
+            self.assertIn((title, title), self.x_titles(process))
+            self.assertIn(("Form1", "Form1"), self.x_titles(process))
             process.kill()
             process.wait(10)
 
