@@ -8,14 +8,15 @@
 // the stack trace, each beginning with two blanks:
 //
 //     TApplication.HandleException "x\ny" is an invalid float
-//       #0 0x00005581c1d2a3f4
-//       trajectory(_ZN10trajectory11StrToFloatESt17basic_string_viewIcSt11char_traitsIcEE+0x74) #1
+//       #0 0x000055d6922d86be trajectory+0xd6be
+//       #1 0x000055d6922e11f7 trajectory+0x161f7 trajectory::AngleScan(...)+0x27
 //       ...
 //
 // The trace is the one taken where the error was raised, for the calculation's own errors, and
 // otherwise the one at the guard that caught the error. A frame shows its address, the file it
-// lies in and, where the build exports them, the function and the offset into it. A log that
-// cannot be opened or written is ignored: nothing is reported, the program goes on unchanged.
+// lies in with the offset into it (for addr2line) and, where the build exports them (Linux,
+// ENABLE_EXPORTS), the function and the offset into it; at most 64 frames. A log that cannot be
+// opened or written is ignored: nothing is reported, the program goes on unchanged.
 #pragma once
 
 #include <string>
