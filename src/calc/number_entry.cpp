@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "number_entry.h"
 
 #include "errors.h"
@@ -8,6 +9,12 @@
 #include <limits>
 
 #if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #else
 #include <clocale>
@@ -126,13 +133,19 @@ TFormatSettings FormatSettingsFromSymbols(std::string_view decimal, std::string_
 
 TFormatSettings ReadRegionalFormat() {
 #if defined(_WIN32)
+    // The user's settings as Windows gives them (at most four characters each), in UTF-8 for the
+    // same reduction as elsewhere: an ASCII first character is the byte that every 8-bit code
+    // page spells it with. A symbol that cannot be read or converted counts as a failed query.
     const auto symbol = [](LCTYPE type, std::string& out) {
         wchar_t wide[16] = {};
         if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, wide, 16) == 0) {
             return false;
         }
         char utf8[64] = {};
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, nullptr, nullptr);
+        if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, static_cast<int>(sizeof utf8), nullptr,
+                                nullptr) == 0) {
+            return false;
+        }
         out = utf8;
         return true;
     };

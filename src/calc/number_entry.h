@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number entry: turns the text of an edit box into an extended value under the user's regional
 // number format.
 //
@@ -48,8 +49,10 @@ extern TFormatSettings FormatSettings;
 TFormatSettings FormatSettingsFromSymbols(std::string_view decimal, std::string_view grouping);
 
 // The user's regional number format: the LC_NUMERIC category of the environment's locale
-// (LC_ALL, then LC_NUMERIC, then LANG). The process-wide C locale is not touched. When the
-// locale cannot be loaded the defaults "." and "," apply.
+// (LC_ALL, then LC_NUMERIC, then LANG); on Windows the user's decimal and thousands symbols as
+// GetLocaleInfoW gives them. Both are reduced by FormatSettingsFromSymbols. The process-wide C
+// locale is not touched. When the locale cannot be loaded or queried the defaults "." and ","
+// apply.
 TFormatSettings ReadRegionalFormat();
 
 // Converts text under the given settings. Returns false when the text is not a number; throws

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "Application.h"
+
+#include "ErrorDialog.h"
+#include "ErrorText.h"
+#include "Text.h"
+#include "Title.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The full path of the program file.
+std::wstring ProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(path.size());
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+        if (length == 0) {
+            return {};
+        }
+        if (length < size) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2); // cut short: try again with room for more
+    }
+}
+
+} // namespace
+
+TApplication::TApplication(HINSTANCE instance)
+    : Instance_(instance), Title(trajectory::win32::WideFromUtf8(trajectory::ApplicationTitle(
+                               trajectory::win32::Utf8FromWide(ProgramPath())))) {
+    Application = this;
+}
+
+int TApplication::Run() {
+    MSG message;
+    for (;;) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            return static_cast<int>(message.wParam);
+        }
+        if (got == -1) {
+            return 1;
+        }
+        if (PressFocusedButton(message)) {
+            continue;
+        }
+        // Tab and Shift+Tab between the controls, with the whole text selected in an edit box
+        // entered so. Enter and Escape become WM_COMMAND IDOK and IDCANCEL, which the window
+        // ignores: no control has those IDs.
+        if (MainForm != nullptr && IsDialogMessageW(MainForm, &message) != FALSE) {
+            if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+                KeepNoDefaultButton();
+            }
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool TApplication::PressFocusedButton(const MSG& message) const {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || MainForm == nullptr ||
+        IsChild(MainForm, message.hwnd) == FALSE) {
+        return false;
+    }
+    const LRESULT code = SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0);
+    if ((code & DLGC_UNDEFPUSHBUTTON) == 0) {
+        return false;
+    }
+    SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+    return true;
+}
+
+void TApplication::KeepNoDefaultButton() const {
+    const HWND focus = GetFocus();
+    if (focus != nullptr && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
+        SendMessageW(focus, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    }
+}
+
+void TApplication::HandleException(std::string_view message) noexcept {
+    try {
+        const std::wstring text =
+            trajectory::win32::WideFromUtf8(trajectory::ErrorDialogText(message));
+        if (!trajectory::win32::ShowErrorDialog(Instance_, MainForm, Title, text)) {
+            ExitProcess(0); // Cancel: at once, nothing else asked or shown
+        }
+    } catch (...) {
+        // Not even the dialog could be built (out of memory): the report is lost, the program
+        // goes on, as it would after OK.
+    }
+}

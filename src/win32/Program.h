@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// The program's start-up and message loop.
+#pragma once
+
+#include <windows.h>
+
+// Sets up the floating-point unit and reads the regional number format, then creates the
+// application object and the window Form1, shows it and runs the message loop until the program
+// ends; returns the exit status.
+int RunProgram(HINSTANCE instance, int show);

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// Texts between the wide-character Windows API and the UTF-8 of the calculation.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace trajectory::win32 {
+
+// UTF-16 to UTF-8. Each unpaired surrogate becomes one "?", the same reduction as Qt's
+// QString::toUtf8(), so that both programs hand the calculation the same bytes.
+std::string Utf8FromWide(std::wstring_view text);
+
+// UTF-8 to UTF-16; an invalid byte sequence becomes U+FFFD.
+std::wstring WideFromUtf8(std::string_view text);
+
+// The whole text of a window (WM_GETTEXT), however long.
+std::wstring WindowText(HWND window);
+
+} // namespace trajectory::win32

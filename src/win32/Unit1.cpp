@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: MIT
+#include "Unit1.h"
+
+#include "Application.h"
+#include "Dpi.h"
+#include "Text.h"
+#include "Unit1Layout.h"
+#include "angle_scan.h"
+#include "resource.h"
+
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+namespace layout = trajectory::layout;
+using trajectory::win32::Scaled;
+
+constexpr wchar_t ClassName[] = L"TForm1";
+constexpr DWORD Style = WS_OVERLAPPEDWINDOW; // caption, system menu, sizing frame, min and max
+constexpr DWORD ExStyle = 0;
+
+constexpr std::size_t IndexOf(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
+        if (name == layout::Controls[i].Name) {
+            return i;
+        }
+    }
+    return std::size(layout::Controls);
+}
+
+template <std::size_t Index> constexpr const layout::TControl& Control() {
+    static_assert(Index < std::size(layout::Controls), "the layout has no such control");
+    return layout::Controls[Index];
+}
+#define LAYOUT_CONTROL(name) Control<IndexOf(#name)>()
+
+[[noreturn]] void Fail(const char* what) {
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
+}
+
+void Register(HINSTANCE instance, WNDPROC procedure) {
+    WNDCLASSEXW windowClass{};
+    if (GetClassInfoExW(instance, ClassName, &windowClass) != FALSE) {
+        return;
+    }
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    // The icons at the system's density; a window on a screen of another density gets its own.
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TRAJECTORY),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TRAJECTORY),
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = ClassName;
+    if (RegisterClassExW(&windowClass) == 0) {
+        Fail("RegisterClassExW");
+    }
+}
+
+// The window's rectangle: the client area at its place and size for the density, and the frame
+// around it.
+RECT Frame(UINT dpi) {
+    const int left = Scaled(layout::Form.Left, dpi), top = Scaled(layout::Form.Top, dpi);
+    const RECT client{left, top, left + Scaled(layout::Form.Width, dpi),
+                      top + Scaled(layout::Form.Height, dpi)};
+    return trajectory::win32::FrameFor(client, Style, ExStyle, dpi);
+}
+
+TFontHandle ControlFont(UINT dpi) {
+    const LOGFONTW description = trajectory::win32::MessageFont(dpi);
+    TFontHandle font(CreateFontIndirectW(&description));
+    if (!font) {
+        Fail("CreateFontIndirectW");
+    }
+    return font;
+}
+
+// The height of an edit box: its font's and its borders', 21 for the 8-point message font at
+// 96 DPI.
+int EditHeight(HDC dc, UINT dpi) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight + Scaled(8, dpi);
+}
+
+// Where a control goes at the given density; a label takes the extent of its text.
+RECT Placement(const layout::TControl& control, UINT dpi, int editHeight, SIZE labelExtent) {
+    const int left = Scaled(control.Left, dpi), top = Scaled(control.Top, dpi);
+    switch (control.Kind) {
+    case layout::TControlKind::Label:
+        return {left, top, left + labelExtent.cx, top + labelExtent.cy};
+    case layout::TControlKind::Edit:
+        return {left, top, left + Scaled(control.Width, dpi), top + editHeight};
+    case layout::TControlKind::Button:
+        break;
+    }
+    return {left, top, left + Scaled(control.Width, dpi), top + Scaled(control.Height, dpi)};
+}
+
+TIconHandle ProgramIcon(HINSTANCE instance, int size) {
+    return TIconHandle(static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TRAJECTORY),
+                                                     IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+}
+
+} // namespace
+
+TForm1::TForm1(HINSTANCE instance) {
+    Register(instance, &TForm1::WindowProcedure);
+    // Made for the system's density; a window that comes up on a screen of another density is
+    // placed again for it.
+    const UINT systemDpi = trajectory::win32::DpiOf(nullptr);
+    RECT frame = Frame(systemDpi);
+    if (CreateWindowExW(ExStyle, ClassName, layout::Form.Caption, Style, frame.left, frame.top,
+                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                        instance, this) == nullptr) {
+        Fail("CreateWindowExW");
+    }
+    Form1 = this;
+    Dpi = trajectory::win32::DpiOf(Window);
+    if (Dpi != systemDpi) {
+        frame = Frame(Dpi);
+        SetWindowPos(Window, nullptr, frame.left, frame.top, frame.right - frame.left,
+                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetIcons();
+    }
+    CreateControls(instance);
+    Focused = Edit1;
+}
+
+TForm1::~TForm1() {
+    if (Window != nullptr) {
+        DestroyWindow(Window);
+    }
+    if (Form1 == this) {
+        Form1 = nullptr;
+    }
+}
+
+void TForm1::Show(int how) {
+    ShowWindow(Window, how);
+    UpdateWindow(Window);
+    SetFocus(Edit1);
+}
+
+void TForm1::CreateControls(HINSTANCE instance) {
+    Font = ControlFont(Dpi);
+    const TWindowDC dc(Window);
+    const TSelected selected(dc.get(), Font.get());
+    const int editHeight = EditHeight(dc.get(), Dpi);
+
+    HWND controls[std::size(layout::Controls)] = {};
+    SIZE extents[std::size(layout::Controls)] = {};
+    for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
+        const layout::TControl& control = layout::Controls[i];
+        const wchar_t* windowClass = L"STATIC";
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD exStyle = 0;
+        switch (control.Kind) {
+        case layout::TControlKind::Label:
+            style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+            extents[i] = TLabel::Extent(dc.get(), control.Text);
+            break;
+        case layout::TControlKind::Edit:
+            windowClass = L"EDIT";
+            style |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case layout::TControlKind::Button:
+            windowClass = L"BUTTON";
+            style |= WS_TABSTOP | BS_PUSHBUTTON; // never the default button
+            break;
+        }
+        const RECT place = Placement(control, Dpi, editHeight, extents[i]);
+        controls[i] = CreateWindowExW(
+            exStyle, windowClass, control.Text, style, place.left, place.top,
+            place.right - place.left, place.bottom - place.top, Window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), instance, nullptr);
+        if (controls[i] == nullptr) {
+            Fail("CreateWindowExW");
+        }
+        SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(Font.get()), FALSE);
+        if (control.Kind == layout::TControlKind::Edit) {
+            SendMessageW(controls[i], EM_SETLIMITTEXT, 0, 0); // no limit
+        }
+    }
+    const auto at = [&](const layout::TControl& control) {
+        return controls[&control - layout::Controls];
+    };
+    Button1 = at(LAYOUT_CONTROL(Button1));
+    Edit1 = at(LAYOUT_CONTROL(Edit1));
+    Edit2 = at(LAYOUT_CONTROL(Edit2));
+    Edit3 = at(LAYOUT_CONTROL(Edit3));
+    Label1.Handle = at(LAYOUT_CONTROL(Label1));
+    Label2.Handle = at(LAYOUT_CONTROL(Label2));
+    Label3.Handle = at(LAYOUT_CONTROL(Label3));
+    Label4.Handle = at(LAYOUT_CONTROL(Label4));
+    Label5.Handle = at(LAYOUT_CONTROL(Label5));
+    Label6.Handle = at(LAYOUT_CONTROL(Label6));
+    Label7.Handle = at(LAYOUT_CONTROL(Label7));
+    Label8.Handle = at(LAYOUT_CONTROL(Label8));
+    Label9.Handle = at(LAYOUT_CONTROL(Label9));
+    for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
+        if (TLabel* label = LabelWithId(layout::Controls[i].Id)) {
+            label->Measured(extents[i]);
+        }
+    }
+
+    // The Z order. Windows puts each new window below its earlier siblings, and Tab follows that
+    // order: on top the controls that take the focus, in their tab order, then the labels, later
+    // ones over earlier ones.
+    std::size_t order[std::size(layout::Controls)] = {};
+    std::size_t placed = 0;
+    for (int tab = 0; tab < static_cast<int>(std::size(layout::Controls)); ++tab) {
+        for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
+            if (layout::Controls[i].TabOrder == tab) {
+                order[placed++] = i;
+            }
+        }
+    }
+    for (std::size_t i = std::size(layout::Controls); i-- > 0;) {
+        if (layout::Controls[i].TabOrder < 0) {
+            order[placed++] = i;
+        }
+    }
+    HWND above = HWND_TOP;
+    for (std::size_t i = 0; i < placed; ++i) {
+        SetWindowPos(controls[order[i]], above, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = controls[order[i]];
+    }
+}
+
+TLabel* TForm1::LabelWithId(int id) {
+    for (TLabel* label :
+         {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9}) {
+        if (label->Handle != nullptr && GetDlgCtrlID(label->Handle) == id) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+void TForm1::Rescale() {
+    TFontHandle font = ControlFont(Dpi);
+    {
+        const TWindowDC dc(Window);
+        const TSelected selected(dc.get(), font.get());
+        const int editHeight = EditHeight(dc.get(), Dpi);
+        for (const layout::TControl& control : layout::Controls) {
+            const HWND handle = GetDlgItem(Window, control.Id);
+            SIZE extent{};
+            if (TLabel* label = LabelWithId(control.Id)) {
+                extent = TLabel::Extent(dc.get(), trajectory::win32::WindowText(handle));
+                label->Measured(extent);
+            }
+            SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+            const RECT place = Placement(control, Dpi, editHeight, extent);
+            SetWindowPos(handle, nullptr, place.left, place.top, place.right - place.left,
+                         place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    Font = std::move(font); // the controls have let go of the old one
+    SetIcons();
+    InvalidateRect(Window, nullptr, TRUE);
+}
+
+void TForm1::SetIcons() {
+    const HINSTANCE instance = Application->Instance();
+    TIconHandle large = ProgramIcon(instance, trajectory::win32::SystemMetric(SM_CXICON, Dpi));
+    TIconHandle small = ProgramIcon(instance, trajectory::win32::SystemMetric(SM_CXSMICON, Dpi));
+    SendMessageW(Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
+    SendMessageW(Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    LargeIcon = std::move(large); // the window has let go of the old ones
+    SmallIcon = std::move(small);
+}
+
+void TForm1::Button1Click(HWND /*Sender*/) {
+    using trajectory::win32::Utf8FromWide;
+    using trajectory::win32::WindowText;
+    const std::string edit1 = Utf8FromWide(WindowText(Edit1));
+    const std::string edit2 = Utf8FromWide(WindowText(Edit2));
+    const std::string edit3 = Utf8FromWide(WindowText(Edit3));
+
+    // The scan appends to what the label shows; the label's text is set once, with whatever the
+    // scan appended, also when a fault stops it.
+    std::string appended;
+    try {
+        trajectory::AngleScan(edit1, edit2, edit3, appended);
+    } catch (...) {
+        Label8.AppendText(trajectory::win32::WideFromUtf8(appended));
+        throw;
+    }
+    Label8.AppendText(trajectory::win32::WideFromUtf8(appended));
+}
+
+LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->Window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr || Application == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    Application->Dispatch([&] { result = form->WindowProc(message, wParam, lParam); });
+    return result;
+}
+
+LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_CTLCOLORSTATIC:
+        return OnLabelColour(reinterpret_cast<HDC>(wParam));
+    case WM_DPICHANGED:
+        return OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+    case WM_ACTIVATE:
+        return OnActivate(LOWORD(wParam) != WA_INACTIVE);
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        return OnNcDestroy(wParam, lParam);
+    }
+    return DefWindowProcW(Window, message, wParam, lParam);
+}
+
+LRESULT TForm1::OnCommand(int id, int code, HWND control) {
+    // Only Button1's press. IDOK and IDCANCEL, which Enter and Escape send, belong to no control.
+    if (id == LAYOUT_CONTROL(Button1).Id && code == BN_CLICKED) {
+        Button1Click(control);
+    }
+    return 0;
+}
+
+LRESULT TForm1::OnLabelColour(HDC dc) {
+    // No background: the text alone, over whatever lies beneath.
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
+}
+
+LRESULT TForm1::OnDpiChanged(UINT dpi, const RECT& suggested) {
+    Dpi = dpi;
+    SetWindowPos(Window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Rescale();
+    return 0;
+}
+
+LRESULT TForm1::OnActivate(bool active) {
+    // A top-level window that is no dialog keeps no focus of its own: give it back.
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(Window, focus) != FALSE) {
+            Focused = focus;
+        }
+    } else if (Focused != nullptr) {
+        SetFocus(Focused);
+    }
+    return 0;
+}
+
+LRESULT TForm1::OnNcDestroy(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefWindowProcW(Window, WM_NCDESTROY, wParam, lParam);
+    SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+    Window = nullptr;
+    return result;
+}

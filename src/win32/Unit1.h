@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// The calculator's window, on the Windows API.
+#pragma once
+
+#include <windows.h>
+
+#include "Owned.h"
+#include "TLabel.h"
+
+class TForm1 {
+public:
+    // Creates the window and its controls from the layout, placed for the window's density.
+    explicit TForm1(HINSTANCE instance);
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND Handle() const noexcept { return Window; }
+    // Shows the window, with the keyboard focus in Edit1.
+    void Show(int how);
+
+    HWND Button1 = nullptr;
+    HWND Edit1 = nullptr;
+    HWND Edit2 = nullptr;
+    HWND Edit3 = nullptr;
+    TLabel Label1;
+    TLabel Label2;
+    TLabel Label3;
+    TLabel Label4;
+    TLabel Label5;
+    TLabel Label6;
+    TLabel Label7;
+    TLabel Label8;
+    TLabel Label9;
+
+    // The press of Button1: converts the three fields and appends every qualifying launch angle
+    // to Label8. Errors leave it as exceptions, with the angles found before the fault shown.
+    void Button1Click(HWND Sender);
+
+private:
+    // The window procedure Windows calls: finds the form and runs its handler inside the
+    // application's error guard.
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    LRESULT OnCommand(int id, int code, HWND control);
+    LRESULT OnLabelColour(HDC dc);
+    LRESULT OnDpiChanged(UINT dpi, const RECT& suggested);
+    LRESULT OnActivate(bool active);
+    LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
+
+    // Creates the controls in the layout's order, each at its place for the current density.
+    void CreateControls(HINSTANCE instance);
+    // Fonts, icons, positions and sizes for a new density.
+    void Rescale();
+    // The window's own icons at the current density, where the class's do not fit it.
+    void SetIcons();
+    // The label with that control ID, or nullptr.
+    TLabel* LabelWithId(int id);
+
+    HWND Window = nullptr;
+    UINT Dpi = 96;
+    HWND Focused = nullptr; // the control that had the focus when the window was last active
+    TFontHandle Font;
+    TIconHandle LargeIcon;
+    TIconHandle SmallIcon;
+};
+
+// The program's one window.
+extern TForm1* Form1;

@@ -1,0 +1,78 @@
+# SPDX-License-Identifier: MIT
+"""End-to-end: the rows of tests/typed_texts.json typed with real X input into the Linux program,
+one fresh window a row. The Windows program's end-to-end test runs the same rows, so both
+programs give the same answer for the same typed text.
+
+    typed_texts_test.py PROGRAM TYPED_TEXTS.json"""
+
+import json
+import sys
+import unittest
+
+from session import Session, wait_for
+
+PROGRAM = ROWS = None
+EDIT_NAMES = ("Initial speed V0, in metres per second", "Distance S, in metres",
+              "Height H, in metres")
+TRAILER = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
+
+
+def angles(*ranges):
+    return "".join(f" {a}" for first, last in ranges for a in range(first, last + 1))
+
+
+class TypedTexts(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session()
+        cls.role = cls.session.atspi
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def run_row(self, row):
+        s = self.session
+        process = s.start(PROGRAM)
+        try:
+            app = s.application()
+            form = s.window(app, "Form1")
+            edits = {e.name: e for e in s.descendants(form, self.role.ROLE_TEXT)}
+            (button,) = s.descendants(form, self.role.ROLE_PUSH_BUTTON)
+            label8 = next(l for l in s.descendants(form, self.role.ROLE_LABEL)
+                          if l.name.startswith("label8"))
+            for name, text in zip(EDIT_NAMES, row["fields"]):
+                s.click(edits[name])
+                s.xdotool("key", "ctrl+a", "BackSpace")
+                if text:
+                    s.xdotool("type", "--delay", "10", "--", text)  # "--": texts like "-20"
+                self.assertEqual(edits[name].queryText().getText(0, -1), text)
+            s.click(button)
+            expected = "label8" + angles(*row["angles"])
+            if row["dialog"] is None:
+                wait_for(lambda: label8.name == expected, 10, "the result in label8")
+            else:
+                dialog = s.window(app, "trajectory")
+                (text,) = [l for l in s.descendants(dialog, self.role.ROLE_LABEL) if l.name]
+                self.assertEqual(text.name, row["dialog"] + TRAILER)
+                self.assertEqual(label8.name, expected)
+                cancel = next(b for b in s.descendants(dialog, self.role.ROLE_PUSH_BUTTON)
+                              if b.name == "Cancel")
+                s.click(cancel)
+                self.assertEqual(process.wait(10), 0)
+        finally:
+            if process.poll() is None:
+                process.kill()
+            process.wait(10)
+
+    def test_rows(self):
+        for row in ROWS:
+            with self.subTest(fields=row["fields"]):
+                self.run_row(row)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    with open(sys.argv.pop(1), encoding="utf-8") as f:
+        ROWS = json.load(f)["rows"]
+    unittest.main(verbosity=2)

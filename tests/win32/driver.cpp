@@ -1,0 +1,544 @@
+// SPDX-License-Identifier: MIT
+// Test driver for the Windows program: a console program, run in the same Wine prefix, that
+// finds Form1 and its error dialog and reads and sets them through the Windows API.
+//
+// It reads one command a line on standard input and answers each with one line of JSON
+// (UTF-8) on standard output:
+//
+//   ping                  answers once the driver runs
+//   wait-form MS          poll for Form1 (class TForm1, caption "Form1") for up to MS ms
+//   form                  the frame: styles, window and client rectangles on screen, DPI
+//   controls              every child: ID, class, text, rectangle in client coordinates,
+//                         rectangle on screen, styles, visibility
+//   zorder                the children's IDs from top to bottom (GW_HWNDNEXT)
+//   focus                 the control with the keyboard focus (GetGUIThreadInfo)
+//   icons                 the window's big and small icons and their sizes
+//   text ID               one control's text
+//   selection ID          an edit box's selection (EM_GETSEL)
+//   limit ID              an edit box's length limit (EM_GETLIMITTEXT)
+//   set-text ID TEXT      WM_SETTEXT; TEXT is the rest of the line, UTF-8
+//   measure TEXT          the size of TEXT (rest of the line, UTF-8) in the message font at
+//                         the screen's DPI: what a label that sizes itself to its text measures
+//   click ID              posts BM_CLICK to a control of Form1
+//   close                 posts WM_CLOSE to Form1
+//   dialog MS             poll for up to MS ms for the error dialog: a visible top-level
+//                         window of class #32770 owned by Form1; its title, texts, buttons
+//   dialog-click ID       posts BM_CLICK to the dialog's button ID
+//   dialog-close HOW      closes the dialog: HOW is "wm-close" or "sc-close"
+//   dialog-gone MS        waits up to MS ms for the dialog to go
+//   quit                  ends the driver
+//
+// Messages that may have to wait for the program (a click that opens the modal dialog) are
+// posted, never sent; reads are sent with a timeout.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT ReadTimeoutMs = 5000;
+constexpr DWORD PollIntervalMs = 50;
+
+HWND Form = nullptr;
+HWND Dialog = nullptr;
+
+// -- text -----------------------------------------------------------------------------------
+
+std::string ToUtf8(const std::wstring& text) {
+    if (text.empty())
+        return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
+    return out;
+}
+
+std::string Quoted(const std::string& utf8) {
+    std::string out = "\"";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+                out += escape;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string Quoted(const std::wstring& text) {
+    return Quoted(ToUtf8(text));
+}
+
+std::wstring WindowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, ReadTimeoutMs,
+                             &length))
+        return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, ReadTimeoutMs, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::wstring ClassName(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+// -- JSON pieces ----------------------------------------------------------------------------
+
+std::string Rect(const RECT& r) {
+    std::ostringstream out;
+    out << '[' << r.left << ',' << r.top << ',' << (r.right - r.left) << ',' << (r.bottom - r.top)
+        << ']';
+    return out.str();
+}
+
+RECT ScreenRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+RECT RectInParent(HWND window, HWND parent) {
+    RECT r = ScreenRect(window);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+RECT ClientOnScreen(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::string Styles(HWND window) {
+    std::ostringstream out;
+    out << "\"style\":" << static_cast<uint32_t>(GetWindowLongW(window, GWL_STYLE))
+        << ",\"exstyle\":" << static_cast<uint32_t>(GetWindowLongW(window, GWL_EXSTYLE));
+    return out.str();
+}
+
+std::string Child(HWND child, HWND parent) {
+    std::ostringstream out;
+    out << "{\"id\":" << GetDlgCtrlID(child) << ",\"class\":" << Quoted(ClassName(child))
+        << ",\"text\":" << Quoted(WindowText(child))
+        << ",\"rect\":" << Rect(RectInParent(child, parent))
+        << ",\"screen\":" << Rect(ScreenRect(child)) << ',' << Styles(child)
+        << ",\"visible\":" << (IsWindowVisible(child) ? "true" : "false");
+    if (ClassName(child) == L"Static" &&
+        (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        DWORD_PTR icon = 0;
+        SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, ReadTimeoutMs, &icon);
+        out << ",\"icon\":" << (icon ? "true" : "false");
+    }
+    out << '}';
+    return out.str();
+}
+
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
+std::string Error(const std::string& what) {
+    return "{\"error\":" + Quoted(what) + "}";
+}
+
+UINT ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return static_cast<UINT>(dpi);
+}
+
+UINT WindowDpi(HWND window) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    return getDpi ? getDpi(window) : 0;
+}
+
+// -- finding the windows ----------------------------------------------------------------------
+
+template <class Probe> bool PollFor(DWORD timeoutMs, Probe probe) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (probe())
+            return true;
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(PollIntervalMs);
+    }
+}
+
+HWND FindForm() {
+    HWND form = FindWindowW(L"TForm1", L"Form1");
+    return form && IsWindowVisible(form) ? form : nullptr;
+}
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM found) {
+    if (GetWindow(window, GW_OWNER) == Form && IsWindowVisible(window) &&
+        ClassName(window) == L"#32770") {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindDialog() {
+    if (!Form)
+        return nullptr;
+    HWND found = nullptr;
+    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// -- the commands ---------------------------------------------------------------------------
+
+HWND Control(int id) {
+    return Form ? GetDlgItem(Form, id) : nullptr;
+}
+
+std::string WaitForm(DWORD timeoutMs) {
+    Dialog = nullptr;
+    if (!PollFor(timeoutMs, [] { return (Form = FindForm()) != nullptr; }))
+        return Error("no Form1");
+    DWORD process = 0;
+    GetWindowThreadProcessId(Form, &process);
+    std::ostringstream out;
+    out << "{\"pid\":" << process << '}';
+    return out.str();
+}
+
+std::string DescribeForm() {
+    std::ostringstream out;
+    out << "{\"class\":" << Quoted(ClassName(Form)) << ",\"text\":" << Quoted(WindowText(Form))
+        << ",\"window\":" << Rect(ScreenRect(Form)) << ",\"client\":" << Rect(ClientOnScreen(Form))
+        << ',' << Styles(Form) << ",\"dpi\":" << WindowDpi(Form)
+        << ",\"screen_dpi\":" << ScreenDpi() << '}';
+    return out.str();
+}
+
+std::string DescribeControls() {
+    std::string out = "[";
+    for (HWND child : Children(Form)) {
+        if (out.size() > 1)
+            out += ',';
+        out += Child(child, Form);
+    }
+    return out + "]";
+}
+
+std::string ZOrder() {
+    std::string out = "[";
+    for (HWND child : Children(Form)) {
+        if (out.size() > 1)
+            out += ',';
+        out += std::to_string(GetDlgCtrlID(child));
+    }
+    return out + "]";
+}
+
+std::string Focus() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(Form, nullptr), &info))
+        return Error("GetGUIThreadInfo failed");
+    std::ostringstream out;
+    out << "{\"id\":" << (info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0)
+        << ",\"class\":" << Quoted(info.hwndFocus ? ClassName(info.hwndFocus) : L"")
+        << ",\"in_form\":" << (info.hwndFocus && IsChild(Form, info.hwndFocus) ? "true" : "false")
+        << ",\"active_is_form\":" << (info.hwndActive == Form ? "true" : "false") << '}';
+    return out.str();
+}
+
+std::string Icon(WPARAM which) {
+    DWORD_PTR handle = 0;
+    SendMessageTimeoutW(Form, WM_GETICON, which, 0, SMTO_ABORTIFHUNG, ReadTimeoutMs, &handle);
+    if (!handle)
+        return "null";
+    ICONINFO info{};
+    std::ostringstream out;
+    out << "{\"handle\":true";
+    if (GetIconInfo(reinterpret_cast<HICON>(handle), &info)) {
+        BITMAP bitmap{};
+        HBITMAP measured = info.hbmColor ? info.hbmColor : info.hbmMask;
+        GetObjectW(measured, sizeof bitmap, &bitmap);
+        out << ",\"width\":" << bitmap.bmWidth
+            << ",\"height\":" << (info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2)
+            << ",\"bits\":" << bitmap.bmBitsPixel;
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
+    }
+    out << '}';
+    return out.str();
+}
+
+std::string Icons() {
+    return "{\"big\":" + Icon(ICON_BIG) + ",\"small\":" + Icon(ICON_SMALL) + "}";
+}
+
+std::string Selection(HWND edit) {
+    DWORD_PTR range = 0;
+    if (!SendMessageTimeoutW(edit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, ReadTimeoutMs, &range))
+        return Error("EM_GETSEL failed");
+    std::ostringstream out;
+    out << "{\"start\":" << LOWORD(range) << ",\"end\":" << HIWORD(range)
+        << ",\"length\":" << WindowText(edit).size() << '}';
+    return out.str();
+}
+
+std::string Limit(HWND edit) {
+    DWORD_PTR limit = 0;
+    if (!SendMessageTimeoutW(edit, EM_GETLIMITTEXT, 0, 0, SMTO_ABORTIFHUNG, ReadTimeoutMs, &limit))
+        return Error("EM_GETLIMITTEXT failed");
+    return "{\"limit\":" + std::to_string(limit) + "}";
+}
+
+// The message font, as Windows gives it for a DPI, measured on a screen DC.
+std::string Measure(const std::string& utf8) {
+    using SpiForDpiFn = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+    static const auto spiForDpi = reinterpret_cast<SpiForDpiFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    // The screen's DPI, which a per-monitor aware program lays itself out for (under Wine,
+    // GetDpiForWindow across processes may give 96 for such a window).
+    const UINT dpi = ScreenDpi();
+    const BOOL got =
+        spiForDpi && dpi
+            ? spiForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)
+            : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    if (!got)
+        return Error("SPI_GETNONCLIENTMETRICS failed");
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    const std::wstring text = FromUtf8(utf8);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(screen, &tm);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    std::ostringstream out;
+    out << "{\"width\":" << size.cx << ",\"height\":" << size.cy
+        << ",\"font_height\":" << tm.tmHeight
+        << ",\"face\":" << Quoted(metrics.lfMessageFont.lfFaceName)
+        << ",\"lfHeight\":" << metrics.lfMessageFont.lfHeight << '}';
+    return out.str();
+}
+
+std::string SetText(HWND control, const std::string& utf8) {
+    const std::wstring text = FromUtf8(utf8);
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                             SMTO_ABORTIFHUNG, ReadTimeoutMs, &result))
+        return Error("WM_SETTEXT failed");
+    return "{\"text\":" + Quoted(WindowText(control)) + "}";
+}
+
+std::string Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return PostMessageW(window, message, wParam, lParam) ? "{}" : Error("PostMessage failed");
+}
+
+std::string DescribeDialog(DWORD timeoutMs) {
+    if (!PollFor(timeoutMs, [] { return (Dialog = FindDialog()) != nullptr; }))
+        return Error("no dialog");
+    DWORD_PTR defId = 0;
+    SendMessageTimeoutW(Dialog, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, ReadTimeoutMs, &defId);
+    // A task dialog under Wine is a dialog of ordinary controls; its content text may sit one
+    // level down, so every descendant is listed in tab order.
+    std::string controls = "[";
+    for (HWND child = GetWindow(Dialog, GW_CHILD); child;
+         child = GetNextWindow(child, GW_HWNDNEXT)) {
+        std::vector<HWND> level{child};
+        for (HWND inner : Children(child))
+            level.push_back(inner);
+        for (HWND control : level) {
+            if (controls.size() > 1)
+                controls += ',';
+            controls += Child(control, Dialog);
+        }
+    }
+    controls += "]";
+    std::ostringstream out;
+    out << "{\"title\":" << Quoted(WindowText(Dialog)) << ",\"window\":" << Rect(ScreenRect(Dialog))
+        << ',' << Styles(Dialog)
+        << ",\"defid\":" << (HIWORD(defId) == DC_HASDEFID ? static_cast<int>(LOWORD(defId)) : 0)
+        << ",\"controls\":" << controls << '}';
+    return out.str();
+}
+
+std::string DialogGone(DWORD timeoutMs) {
+    HWND dialog = Dialog;
+    if (!PollFor(timeoutMs, [dialog] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }))
+        return Error("dialog still open");
+    Dialog = nullptr;
+    return "{}";
+}
+
+std::string Run(const std::string& line) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    if (command == "ping")
+        return "{}";
+    if (command == "wait-form") {
+        DWORD ms = 20000;
+        in >> ms;
+        return WaitForm(ms);
+    }
+    if (!Form || !IsWindow(Form))
+        return Error("no Form1");
+    if (command == "form")
+        return DescribeForm();
+    if (command == "controls")
+        return DescribeControls();
+    if (command == "zorder")
+        return ZOrder();
+    if (command == "focus")
+        return Focus();
+    if (command == "icons")
+        return Icons();
+    if (command == "close")
+        return Post(Form, WM_CLOSE);
+    if (command == "measure") {
+        std::string text;
+        if (in.peek() == ' ')
+            in.get();
+        std::getline(in, text);
+        return Measure(text);
+    }
+    if (command == "dialog") {
+        DWORD ms = 10000;
+        in >> ms;
+        return DescribeDialog(ms);
+    }
+    if (command == "dialog-click" || command == "dialog-close" || command == "dialog-gone") {
+        if (!Dialog)
+            return Error("no dialog");
+        if (command == "dialog-gone") {
+            DWORD ms = 10000;
+            in >> ms;
+            return DialogGone(ms);
+        }
+        if (command == "dialog-close") {
+            std::string how;
+            in >> how;
+            if (how == "wm-close")
+                return Post(Dialog, WM_CLOSE);
+            if (how == "sc-close")
+                return Post(Dialog, WM_SYSCOMMAND, SC_CLOSE);
+            return Error("dialog-close wm-close|sc-close");
+        }
+        int id = 0;
+        in >> id;
+        HWND button = GetDlgItem(Dialog, id);
+        return button ? Post(button, BM_CLICK) : Error("no such button");
+    }
+    int id = 0;
+    in >> id;
+    HWND control = Control(id);
+    if (!control)
+        return Error("no control " + std::to_string(id));
+    if (command == "text")
+        return "{\"text\":" + Quoted(WindowText(control)) + "}";
+    if (command == "selection")
+        return Selection(control);
+    if (command == "limit")
+        return Limit(control);
+    if (command == "click")
+        return Post(control, BM_CLICK);
+    if (command == "set-text") {
+        std::string text;
+        if (in.peek() == ' ')
+            in.get();
+        std::getline(in, text);
+        return SetText(control, text);
+    }
+    return Error("unknown command " + command);
+}
+
+void Reply(HANDLE out, const std::string& json) {
+    const std::string line = json + "\n";
+    DWORD written = 0;
+    WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    FlushFileBuffers(out);
+}
+
+void BecomeDpiAware() {
+    // Coordinates are read in physical pixels, whatever the program's own DPI awareness.
+    using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const auto setContext = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    if (!setContext || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2))
+        SetProcessDPIAware();
+}
+
+} // namespace
+
+int main() {
+    BecomeDpiAware();
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == "quit")
+            break;
+        if (line.empty())
+            continue;
+        Reply(out, Run(line));
+    }
+    return 0;
+}

@@ -1,0 +1,484 @@
+# SPDX-License-Identifier: MIT
+"""End-to-end: the real Windows program under Wine on a private Xvfb display, typed into and
+clicked with real X input, read back through the Windows API by the test driver.
+
+    e2e_win32_test.py PROGRAM.exe DRIVER.exe TYPED_TEXTS.json [TestClass ...]
+
+Under ctest the run's Wine prefix and display come from the environment (tests/wine); run on
+its own, the test makes a prefix and a display of its own and removes them at the end."""
+
+import json
+import os
+import re
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from session import close_window  # noqa: E402  (WM_DELETE_WINDOW, what a close box sends)
+from wine_session import Desktop, ico_images, wait_for, window_icons  # noqa: E402
+
+PROGRAM = TYPED_TEXTS = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+ICON = ico_images(os.path.join(HERE, "..", "..", "resources", "trajectory.ico"))
+DESKTOP = None
+
+WS_HSCROLL, WS_VSCROLL = 0x00100000, 0x00200000
+WS_CAPTION, WS_SYSMENU, WS_THICKFRAME = 0x00C00000, 0x00080000, 0x00040000
+WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_TABSTOP = 0x00020000, 0x00010000, 0x00010000
+BS_TYPEMASK, BS_PUSHBUTTON, BS_DEFPUSHBUTTON = 0x0F, 0x00, 0x01
+SS_TYPEMASK, SS_ICON = 0x1F, 0x03
+
+EDIT1, EDIT2, EDIT3, LABEL8, LABEL9, BUTTON1 = 102, 107, 108, 111, 112, 113
+IDOK, IDCANCEL = 1, 2
+
+# The window as laid out: name, control ID, class, left, top, width, height, initial text.
+# A label's width and height are what its text measured in the font it was laid out with;
+# labels size themselves to their text in the font they have.
+CONTROLS = (
+    ("Label1", 101, "Static", 6, 17, 33, 14, "V0=    "),
+    ("Edit1", 102, "Edit", 40, 14, 73, 21, ""),
+    ("Label2", 103, "Static", 121, 14, 25, 14, "\u043c/\u0441   "),
+    ("Label3", 104, "Static", 6, 45, 27, 14, "S=    "),
+    ("Label4", 105, "Static", 121, 45, 22, 14, "\u043c     "),
+    ("Label5", 106, "Static", 6, 79, 31, 14, "\u041d =    "),  # Cyrillic EN, not Latin H
+    ("Edit2", 107, "Edit", 40, 42, 73, 21, ""),
+    ("Edit3", 108, "Edit", 40, 72, 73, 21, ""),
+    ("Label6", 109, "Static", 120, 79, 22, 14, "\u043c     "),
+    ("Label7", 110, "Static", 8, 135, 31, 14, "\u0410 =    "),  # Cyrillic A, not Latin A
+    ("Label8", 111, "Static", 40, 136, 29, 14, "label8"),
+    ("Label9", 112, "Static", 176, 135, 46, 14, "\u0433\u0440\u0430\u0434       "),
+    ("Button1", 113, "Button", 36, 179, 172, 42,
+     "\u0422\u0440\u0430\u043a\u0441\u0435\u043b\u044c"),
+)
+CLIENT = (254, 132, 236, 263)
+TAB_ORDER = (EDIT1, EDIT2, EDIT3, BUTTON1)
+TRAILER = ["", "Press OK to ignore and risk data corruption.", "Press Cancel to kill the program."]
+
+
+def angles(*ranges):
+    return "".join(f" {a}" for first, last in ranges for a in range(first, last + 1))
+
+
+def lines(text):
+    return re.split(r"\r\n|\r|\n", text)
+
+
+def overlaps(a, b):
+    return (a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3]
+            and b[1] < a[1] + a[3])
+
+
+class WindowTest(unittest.TestCase):
+    """Starts the program for each test and stops it after; self.driver reads it."""
+    log_pixels = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = DESKTOP.session(cls.log_pixels)
+        cls.driver = cls.session.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def setUp(self):
+        self.process = self.start()
+
+    def start(self, locale=None):
+        process = self.session.start(PROGRAM, locale)
+        self.addCleanup(self.stop, process)
+        return process
+
+    def stop(self, process):
+        if process.poll() is None:
+            process.kill()
+        process.wait(30)
+
+    def call(self, command):
+        reply = self.driver(command)
+        if isinstance(reply, dict) and "error" in reply:
+            self.fail(f"{command}: {reply['error']}")
+        return reply
+
+    def controls(self):
+        return {c["id"]: c for c in self.call("controls")}
+
+    def text(self, control):
+        return self.call(f"text {control}")["text"]
+
+    def focus(self):
+        return self.call("focus")["id"]
+
+    def click(self, control):
+        """A real mouse click in the middle of a control of Form1."""
+        self.session.click_at(self.controls()[control]["screen"])
+
+    def type_into(self, control, text):
+        self.click(control)
+        self.session.key("ctrl+a", "BackSpace")
+        if text:
+            self.session.type(text)
+        self.assertEqual(self.text(control), text)
+
+    def press(self):
+        self.click(BUTTON1)
+
+    def wait_label8(self, expected):
+        try:
+            wait_for(lambda: self.text(LABEL8) == expected, 20, "the result in Label8")
+        except AssertionError:
+            self.assertEqual(self.text(LABEL8), expected)
+
+    def dialog(self, timeout_ms=20000):
+        return self.call(f"dialog {timeout_ms}")
+
+    def no_dialog(self, timeout_ms=1500):
+        """No error dialog comes up (while one would have come well within the wait)."""
+        reply = self.driver(f"dialog {timeout_ms}")
+        self.assertIn("error", reply, f"an error dialog came up: {reply}")
+
+    def dialog_lines(self, dialog):
+        texts = [c["text"] for c in dialog["controls"]
+                 if c["class"].upper() == "STATIC" and c["text"]]
+        self.assertEqual(len(texts), 1, texts)
+        return lines(texts[0])
+
+    def dialog_buttons(self, dialog):
+        return [c for c in dialog["controls"] if c["class"].upper() == "BUTTON"]
+
+    def answer(self, how, dialog):
+        """Answers the error dialog with real input, or as its close box does."""
+        buttons = {b["id"]: b for b in self.dialog_buttons(dialog)}
+        if how == "OK":
+            self.session.click_at(buttons[IDOK]["screen"])
+        elif how == "Cancel":
+            self.session.click_at(buttons[IDCANCEL]["screen"])
+        elif how in ("Enter", "Escape"):
+            self.session.key({"Enter": "Return", "Escape": "Escape"}[how])
+        elif how == "close box":
+            close_window(self.session.display, self.session.window_id("trajectory"))
+        else:
+            raise ValueError(how)
+
+    def exit_status(self, process):
+        try:
+            return process.wait(30)
+        except Exception:
+            self.fail("the program is still running")
+
+
+class Layout(WindowTest):
+    def test_controls_are_placed_with_their_texts(self):
+        controls = self.controls()
+        self.assertEqual(sorted(controls), [c[1] for c in CONTROLS])
+        for name, cid, cls, left, top, width, height, text in CONTROLS:
+            with self.subTest(name):
+                c = controls[cid]
+                self.assertEqual(c["class"].upper(), cls.upper())
+                self.assertEqual(c["text"], text)
+                self.assertEqual(c["rect"][:2], [left, top])
+                self.assertTrue(c["visible"])
+                if cls == "Static":
+                    # Sized to the whole text, trailing blanks included, in the message font.
+                    size = self.call(f"measure {text}")
+                    self.assertEqual(c["rect"][2:], [size["width"], size["height"]])
+                    self.assertFalse(c["style"] & WS_TABSTOP)
+                elif cls == "Edit":
+                    self.assertEqual(c["rect"][2], width)
+                    self.assertAlmostEqual(c["rect"][3], height, delta=2)  # follows the font
+                    self.assertTrue(c["style"] & WS_TABSTOP)
+                    self.assertGreaterEqual(self.call(f"limit {cid}")["limit"], 2**31 - 2)
+                else:
+                    self.assertEqual(c["rect"][2:], [width, height])
+                    self.assertTrue(c["style"] & WS_TABSTOP)
+                    self.assertEqual(c["style"] & BS_TYPEMASK, BS_PUSHBUTTON)  # never default
+
+    def test_frame(self):
+        form = self.call("form")
+        self.assertEqual((form["class"], form["text"]), ("TForm1", "Form1"))
+        self.assertEqual(tuple(form["client"]), CLIENT)
+        style = form["style"]
+        for flag, name in ((WS_CAPTION, "WS_CAPTION"), (WS_THICKFRAME, "WS_THICKFRAME"),
+                           (WS_SYSMENU, "WS_SYSMENU"), (WS_MINIMIZEBOX, "WS_MINIMIZEBOX"),
+                           (WS_MAXIMIZEBOX, "WS_MAXIMIZEBOX")):
+            self.assertEqual(style & flag, flag, name)
+        self.assertFalse(style & (WS_VSCROLL | WS_HSCROLL))
+
+    def test_later_labels_lie_over_earlier_ones(self):
+        order = self.call("zorder")  # top first
+        labels = [cid for cid in order if cid in {c[1] for c in CONTROLS if c[2] == "Static"}]
+        self.assertEqual(labels, sorted(labels, reverse=True))
+        self.assertLess(order.index(LABEL9), order.index(LABEL8))
+
+    def test_icons(self):
+        # The window's big and small icons are the 32 and 16 pixel images of the program's
+        # icon, as the desktop gets them. (Wine 8 answers WM_GETICON from another process
+        # with no icon, so the driver's reading is checked only where it has one.)
+        shown = window_icons(self.session.display, self.session.window_id("Form1"))
+        self.assertEqual(sorted(shown), [(16, 16), (32, 32)])
+        for size in (16, 32):
+            with self.subTest(size=size):
+                expected = ICON[size]
+                self.assertEqual(len(shown[(size, size)]), len(expected))
+                # Fully transparent pixels may have any colour.
+                differing = [i for i, (a, b) in enumerate(zip(shown[(size, size)], expected))
+                             if a != b and (a >> 24 or b >> 24)]
+                self.assertEqual(differing, [])
+        icons = self.call("icons")
+        for which, size in (("big", 32), ("small", 16)):
+            if icons[which] and "width" in icons[which]:
+                self.assertEqual((icons[which]["width"], icons[which]["height"]), (size, size))
+                self.assertEqual(icons[which]["bits"], 32)
+
+    def test_focus_starts_in_edit1(self):
+        wait_for(lambda: self.focus() == EDIT1, 10, "the focus in Edit1")
+
+
+class Presses(WindowTest):
+    def test_press_and_press_again(self):
+        initial = self.controls()[LABEL8]["rect"]
+        for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
+            self.type_into(edit, text)
+        self.press()
+        result = "label8" + angles((24, 36), (64, 66))
+        self.wait_label8(result)
+        self.press()
+        self.wait_label8(result + result[len("label8"):])
+        # Label8 grows to the right with its text and stays under Label9; both stay visible.
+        controls = self.controls()
+        label8 = controls[LABEL8]
+        self.assertEqual(label8["rect"][:2], initial[:2])
+        size = self.call(f"measure {label8['text']}")
+        self.assertEqual(label8["rect"][2:], [size["width"], size["height"]])
+        self.assertGreater(label8["rect"][2], initial[2])
+        self.assertTrue(overlaps(label8["rect"], controls[LABEL9]["rect"]))
+        self.assertTrue(label8["visible"] and controls[LABEL9]["visible"])
+        order = self.call("zorder")
+        self.assertLess(order.index(LABEL9), order.index(LABEL8))
+        self.assertEqual([self.text(e) for e in (EDIT1, EDIT2, EDIT3)], ["20", "30", "5"])
+
+    def test_overflow_after_angles_1_to_84(self):
+        for edit, text in ((EDIT1, "1e155"), (EDIT2, "1e306"), (EDIT3, "1e307")):
+            self.call(f"set-text {edit} {text}")
+        self.press()
+        dialog = self.dialog()
+        self.assertEqual(self.dialog_lines(dialog), ["Floating point overflow."] + TRAILER)
+        self.assertEqual(self.text(LABEL8), "label8" + angles((1, 84)))
+        self.answer("OK", dialog)
+        self.call("dialog-gone 20000")
+        self.assertEqual(self.text(LABEL8), "label8" + angles((1, 84)))
+        self.assertIsNone(self.process.poll())
+
+
+class ErrorDialog(WindowTest):
+    def test_empty_press_shows_the_dialog(self):
+        self.press()
+        dialog = self.dialog()
+        self.assertEqual(dialog["title"], "trajectory")
+        self.assertEqual(self.dialog_lines(dialog), ['"" is an invalid float.'] + TRAILER)
+        icons = [c for c in dialog["controls"] if c["class"].upper() == "STATIC"
+                 and c["style"] & SS_TYPEMASK == SS_ICON]
+        self.assertTrue(icons and icons[0].get("icon"), "an icon in the dialog")
+        buttons = self.dialog_buttons(dialog)
+        self.assertEqual([(b["id"], b["text"]) for b in buttons],
+                         [(IDOK, "&OK"), (IDCANCEL, "Cancel")])
+        ok, cancel = (b["screen"] for b in buttons)
+        self.assertLess((ok[1], ok[0]), (cancel[1], cancel[0]))  # OK first in reading order
+        self.assertEqual(dialog["defid"], IDOK)
+        self.assertEqual(buttons[0]["style"] & BS_TYPEMASK, BS_DEFPUSHBUTTON)
+        self.assertEqual(buttons[1]["style"] & BS_TYPEMASK, BS_PUSHBUTTON)
+
+    def test_ok_returns_to_an_unchanged_window(self):
+        for how in ("OK", "Enter"):
+            with self.subTest(how):
+                self.call(f"set-text {EDIT2} 30")
+                before = self.controls()
+                self.press()
+                self.answer(how, self.dialog())
+                self.call("dialog-gone 20000")
+                self.assertIsNone(self.process.poll())
+                self.assertEqual(self.controls(), before)
+
+    def test_cancel_escape_and_close_box_end_the_program(self):
+        for how in ("Cancel", "Escape", "close box"):
+            with self.subTest(how):
+                process = self.process if how == "Cancel" else self.start()
+                self.press()
+                self.answer(how, self.dialog())
+                self.assertEqual(self.exit_status(process), 0)
+
+    def test_closing_form1_ends_the_program(self):
+        self.type_into(EDIT1, "20")
+        close_window(self.session.display, self.session.window_id("Form1"))
+        self.assertEqual(self.exit_status(self.process), 0)
+
+
+class Keyboard(WindowTest):
+    def wait_focus(self, control):
+        try:
+            wait_for(lambda: self.focus() == control, 10, f"the focus on {control}")
+        except AssertionError:
+            self.assertEqual(self.focus(), control)
+
+    def tab_to(self, control):
+        self.wait_focus(EDIT1)
+        for _ in range(TAB_ORDER.index(control)):
+            self.session.key("Tab")
+        self.wait_focus(control)
+
+    def test_tab_order_wraps_both_ways(self):
+        self.wait_focus(EDIT1)
+        self.session.pointer_over(self.controls()[LABEL9]["screen"])
+        for control in TAB_ORDER[1:] + TAB_ORDER[:1]:
+            self.session.key("Tab")
+            self.wait_focus(control)
+        for control in reversed(TAB_ORDER):
+            self.session.key("shift+Tab")
+            self.wait_focus(control)
+
+    def test_entering_an_edit_box_by_keyboard_selects_its_text(self):
+        for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5.25")):
+            self.call(f"set-text {edit} {text}")
+        self.tab_to(EDIT2)
+        for key, edit in (("Tab", EDIT3), ("shift+Tab", EDIT2), ("shift+Tab", EDIT1)):
+            self.session.key(key)
+            self.wait_focus(edit)
+            length = len(self.text(edit))
+            self.assertEqual(self.call(f"selection {edit}"),
+                             {"start": 0, "end": length, "length": length})
+
+    def test_enter_in_an_edit_box_and_escape_press_nothing(self):
+        for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
+            self.call(f"set-text {edit} {text}")
+        for focus, key in ((EDIT1, "Return"), (EDIT3, "Return"), (EDIT2, "Escape"),
+                           (BUTTON1, "Escape")):
+            with self.subTest(f"{key} on {focus}"):
+                self.tab_to(focus) if focus != EDIT1 else self.wait_focus(EDIT1)
+                self.session.key(key)
+                self.no_dialog()
+                self.assertEqual(self.text(LABEL8), "label8")
+                self.assertIsNone(self.process.poll())
+                self.session.key("Tab")  # the window still takes keys
+                self.wait_focus(TAB_ORDER[(TAB_ORDER.index(focus) + 1) % len(TAB_ORDER)])
+                self.click(EDIT1)
+                self.wait_focus(EDIT1)
+
+    def test_enter_and_space_on_button1_press_it(self):
+        for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
+            self.call(f"set-text {edit} {text}")
+        result = "label8"
+        for key in ("Return", "space"):
+            with self.subTest(key):
+                self.click(EDIT1)
+                self.tab_to(BUTTON1)
+                self.session.key(key)
+                result += angles((24, 36), (64, 66))
+                self.wait_label8(result)
+
+
+class TypedTexts(WindowTest):
+    """The rows that the Linux program's end-to-end test runs too, typed with real keys."""
+    locale = None
+
+    def setUp(self):
+        pass  # one program for each row
+
+    def test_rows(self):
+        for row in TYPED_TEXTS:
+            with self.subTest(fields=row["fields"]):
+                process = self.start(self.locale)
+                for edit, text in zip((EDIT1, EDIT2, EDIT3), row["fields"]):
+                    self.type_into(edit, text)
+                self.press()
+                expected = "label8" + angles(*row["angles"])
+                if row["dialog"] is None:
+                    self.wait_label8(expected)
+                else:
+                    dialog = self.dialog()
+                    self.assertEqual(self.dialog_lines(dialog), [row["dialog"]] + TRAILER)
+                    self.assertEqual(self.text(LABEL8), expected)
+                    self.answer("Cancel", dialog)
+                    self.assertEqual(self.exit_status(process), 0)
+                self.stop(process)
+
+
+class GermanLocale(WindowTest):
+    """Under a German user locale the decimal separator is the comma."""
+
+    def setUp(self):
+        self.process = self.start("de_DE.UTF-8")
+
+    def test_decimal_comma(self):
+        for edit, text in ((EDIT1, "20,5"), (EDIT2, "30"), (EDIT3, "5")):
+            self.type_into(edit, text)
+        self.press()
+        result = "label8" + angles((23, 34), (66, 67))
+        self.wait_label8(result)
+        self.type_into(EDIT1, "20.5")
+        self.press()
+        dialog = self.dialog()
+        self.assertEqual(self.dialog_lines(dialog), ['"20.5" is an invalid float.'] + TRAILER)
+        self.answer("OK", dialog)
+        self.call("dialog-gone 20000")
+        self.assertEqual(self.text(LABEL8), result)
+
+
+class HighDensity(WindowTest):
+    """At 144 DPI everything is laid out 1.5 times as large, and nothing new overlaps."""
+
+    def test_layout_scales_by_one_and_a_half(self):
+        at96 = self.controls()
+        self.stop(self.process)
+        dense = DESKTOP.session(log_pixels=144)
+        try:
+            self.driver = dense.driver
+            self.addCleanup(self.stop, dense.start(PROGRAM))
+            form = self.call("form")
+            self.assertEqual(form["screen_dpi"], 144)
+            self.assertAlmostEqual(form["client"][2], CLIENT[2] * 1.5, delta=2)
+            self.assertAlmostEqual(form["client"][3], CLIENT[3] * 1.5, delta=2)
+            at144 = self.controls()
+            for name, cid, cls, left, top, width, height, text in CONTROLS:
+                with self.subTest(name):
+                    rect = at144[cid]["rect"]
+                    self.assertAlmostEqual(rect[0], left * 1.5, delta=2)
+                    self.assertAlmostEqual(rect[1], top * 1.5, delta=2)
+                    if cls == "Static":
+                        size = self.call(f"measure {text}")
+                        self.assertEqual(rect[2:], [size["width"], size["height"]])
+                    else:
+                        self.assertAlmostEqual(rect[2], width * 1.5, delta=2)
+                        self.assertAlmostEqual(rect[3], at96[cid]["rect"][3] * 1.5, delta=2)
+        finally:
+            self.driver = type(self).driver
+            dense.close()
+
+        def overlapping(controls):
+            return {(a, b) for a in controls for b in controls
+                    if a < b and overlaps(controls[a]["rect"], controls[b]["rect"])}
+        self.assertLessEqual(overlapping(at144), overlapping(at96))
+
+
+def main():
+    global PROGRAM, DESKTOP, TYPED_TEXTS
+    PROGRAM, driver, typed = sys.argv[1:4]
+    del sys.argv[1:4]
+    with open(typed, encoding="utf-8") as f:
+        TYPED_TEXTS = json.load(f)["rows"]
+    started = time.monotonic()
+    DESKTOP = Desktop(driver)
+    if DESKTOP.creation_seconds:
+        print(f"e2e_win32: made a Wine prefix in {DESKTOP.creation_seconds:.1f} s",
+              file=sys.stderr)
+    try:
+        result = unittest.main(verbosity=2, exit=False).result
+    finally:
+        DESKTOP.close()
+    print(f"e2e_win32: {time.monotonic() - started:.1f} s in all", file=sys.stderr)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()

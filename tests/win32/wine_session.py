@@ -1,0 +1,267 @@
+# SPDX-License-Identifier: MIT
+"""A private Windows desktop for driving the real Windows program: a Wine prefix and an Xvfb
+display of the run's own, real X input through xdotool, and the test driver (driver.exe) that
+reads the program's windows through the Windows API, kept open on a pipe."""
+
+import json
+import os
+import re
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+def start_xvfb(width=1280, height=1024):
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
+         "-nolisten", "tcp", "-noreset"],
+        pass_fds=[write_fd], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        return xvfb, ":" + f.readline().strip()
+
+
+class Desktop:
+    """The prefix and the display. Under ctest they are the run's (tests/wine sets WINEPREFIX,
+    DISPLAY and TRAJECTORY_WINE_RUN); run on its own, the test makes both and removes them at
+    the end, never touching ~/.wine or the user's display."""
+
+    def __init__(self, driver):
+        self.driver = driver
+        self.xvfb = None
+        self.folder = None
+        self.creation_seconds = 0.0
+        if os.environ.get("TRAJECTORY_WINE_RUN"):
+            self.env = dict(os.environ)
+            self.logs = os.environ["TRAJECTORY_WINE_RUN"]
+        else:
+            self.folder = tempfile.mkdtemp(prefix="trajectory-wine-")
+            self.logs = self.folder
+            self.xvfb, display = start_xvfb()
+            self.env = dict(os.environ, WINEPREFIX=os.path.join(self.folder, "prefix"),
+                            WINEARCH="win32", WINEDEBUG="-all",
+                            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                            DISPLAY=display, LC_ALL="en_US.UTF-8")
+            for name in ("WAYLAND_DISPLAY", "LANGUAGE", "LANG"):
+                self.env.pop(name, None)
+            started = time.monotonic()
+            subprocess.run([self.wine_binary(), "wineboot", "-i"], env=self.env, check=True,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=300)
+            self.creation_seconds = time.monotonic() - started
+        if not self.env.get("DISPLAY"):
+            raise RuntimeError("no X display for the Wine programs")
+        self.display = self.env["DISPLAY"]
+        self.log = open(os.path.join(self.logs, "e2e_win32.log"), "ab")
+
+    def wine_binary(self):
+        return self.env.get("WINE", "wine")
+
+    def session(self, log_pixels=None):
+        return Session(self, log_pixels)
+
+    def reg(self, *args):
+        return subprocess.run([self.wine_binary(), "reg", *args], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=120)
+
+    def close(self):
+        self.log.close()
+        if self.folder:
+            server = self.env.get("WINESERVER", "wineserver")
+            for flag in ("-k", "-w"):
+                subprocess.run([server, flag], env=self.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+            shutil.rmtree(self.folder, ignore_errors=True)
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(10)
+
+
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+
+
+class Driver:
+    """driver.exe on a pipe: one command a line, one JSON reply a line."""
+
+    def __init__(self, desktop):
+        self.process = subprocess.Popen([desktop.wine_binary(), desktop.driver], env=desktop.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=desktop.log, bufsize=0)
+        self.buffer = b""
+        self("ping")  # up and running before any program starts
+
+    def __call__(self, command, timeout=90):
+        self.process.stdin.write(command.encode() + b"\n")
+        self.process.stdin.flush()
+        deadline = time.monotonic() + timeout
+        while b"\n" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
+                raise AssertionError(f"the driver did not answer {command!r}")
+            chunk = os.read(self.process.stdout.fileno(), 65536)
+            if not chunk:
+                raise AssertionError(f"the driver ended on {command!r}")
+            self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return json.loads(line.decode("utf-8"))
+
+    def close(self):
+        try:
+            self.process.stdin.write(b"quit\n")
+            self.process.stdin.close()
+            self.process.wait(30)
+        except (OSError, subprocess.TimeoutExpired):
+            self.process.kill()
+            self.process.wait()
+        self.process.stdout.close()
+
+
+class Session:
+    """A driver, and the programs it reads. With log_pixels, the prefix's screen density is
+    set to it for the session's lifetime (every Wine process reads it when it starts, so the
+    driver starts after it) and set back at the end."""
+
+    def __init__(self, desktop, log_pixels=None):
+        self.desktop, self.env, self.display = desktop, desktop.env, desktop.display
+        self.saved_log_pixels = None
+        if log_pixels:
+            query = desktop.reg("query", DESKTOP_KEY, "/v", "LogPixels")
+            found = re.search(r"LogPixels\s+REG_DWORD\s+(0x[0-9a-fA-F]+)", query.stdout)
+            self.saved_log_pixels = int(found.group(1), 16) if found else 0
+            self.set_log_pixels(log_pixels)
+        self.driver = Driver(desktop)
+
+    def set_log_pixels(self, dpi):
+        if dpi:
+            args = ("add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+        else:
+            args = ("delete", DESKTOP_KEY, "/v", "LogPixels", "/f")
+        result = self.desktop.reg(*args)
+        if result.returncode != 0:
+            raise RuntimeError(f"wine reg {' '.join(args)}: {result.stdout}{result.stderr}")
+
+    def close(self):
+        self.driver.close()
+        if self.saved_log_pixels is not None:
+            self.set_log_pixels(self.saved_log_pixels)
+
+    def start(self, program, locale=None):
+        """Starts the program under wine, which waits for it and returns its exit status, and
+        waits for Form1."""
+        env = dict(self.env, LC_ALL=locale) if locale else self.env
+        process = subprocess.Popen([self.desktop.wine_binary(), program], env=env,
+                                   cwd=os.path.dirname(os.path.abspath(program)),
+                                   stdin=subprocess.DEVNULL, stdout=self.desktop.log,
+                                   stderr=self.desktop.log)
+        reply = self.driver("wait-form 60000")
+        if "error" in reply:
+            process.kill()
+            process.wait()
+            raise AssertionError(f"Form1 did not appear (exit status {process.returncode})")
+        return process
+
+    # -- real X input ----------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, check=True,
+                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=60).stdout
+
+    def pointer_over(self, rect):
+        x, y, w, h = rect
+        self.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+
+    def click_at(self, rect):
+        self.pointer_over(rect)
+        self.xdotool("click", "1")
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "40", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "30", "--", text)  # "--": texts like "-20"
+
+    def window_id(self, title):
+        return int(self.xdotool("search", "--sync", "--onlyvisible", "--name",
+                                f"^{title}$").split()[0])
+
+
+def wait_for(probe, timeout, what):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def window_icons(display, window_id):
+    """The icons that a window shows the desktop (_NET_WM_ICON, which Wine fills from the
+    window's WM_SETICON icons): {(width, height): [ARGB pixel, ...]}."""
+    import ctypes
+    import ctypes.util
+
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetWindowProperty.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+        ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        atom = x11.XInternAtom(dpy, b"_NET_WM_ICON", 0)
+        x11.XGetWindowProperty(dpy, window_id, atom, 0, 1 << 24, 0, 0, ctypes.byref(kind),
+                               ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(left),
+                               ctypes.byref(data))
+        if not data.value:
+            return {}
+        # Format 32 comes back as an array of C longs, whatever their size.
+        values = [v & 0xFFFFFFFF for v in ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[
+            :count.value]]
+        x11.XFree(data)
+    finally:
+        x11.XCloseDisplay(dpy)
+    icons = {}
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        icons[(width, height)] = values[2:2 + width * height]
+        values = values[2 + width * height:]
+    return icons
+
+
+def ico_images(path):
+    """The 32-bit images of a .ico file that are stored as bitmaps: {size: [ARGB, ...]}, top
+    row first."""
+    import struct
+
+    with open(path, "rb") as f:
+        data = f.read()
+    images = {}
+    for i in range(struct.unpack_from("<H", data, 4)[0]):
+        width, _, _, _, _, bits, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        width = width or 256
+        header = struct.unpack_from("<I", data, offset)[0]
+        if bits != 32 or header != 40:  # PNG-compressed entries are not needed here
+            continue
+        pixels = data[offset + 40:offset + 40 + width * width * 4]
+        rows = [pixels[y * width * 4:(y + 1) * width * 4] for y in range(width)][::-1]
+        images[width] = [v for row in rows for v in struct.unpack(f"<{width}I", row)]
+    return images
