@@ -6,15 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,8 +92,13 @@ TEST(EscapeLogMessage, KeepsEveryByteOnOneLine) {
     }
 }
 
+// A path from UTF-8, as the log takes it on every system.
+std::filesystem::path Path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(Path(path), std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -110,22 +117,24 @@ std::vector<std::string> Lines(const std::string& text) {
 class DiagnosticLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/trajectory-log-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Folder = pattern;
+        const auto folder = std::filesystem::temp_directory_path() /
+                            ("trajectory-log-" + std::to_string(std::random_device()()));
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        const std::u8string utf8 = folder.generic_u8string();
+        Folder.assign(utf8.begin(), utf8.end());
     }
     void TearDown() override {
         CloseDiagnosticLog();
         EXPECT_EQ(OnRaise, nullptr);
-        std::string command = "rm -rf '" + Folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::filesystem::remove_all(Path(Folder));
     }
-    std::string Folder;
+    std::string Folder; // UTF-8, with "/" between names
 };
 
 TEST_F(DiagnosticLogTest, AppendsOneRecordPerErrorWithTheTraceOfItsRaise) {
-    const std::string path = Folder + "/trajectory.log";
-    { std::ofstream(path) << "earlier line\n"; }
+    const std::string path =
+        Folder + "/\xd0\xb6\xd1\x83\xd1\x80\xd0\xbd\xd0\xb0\xd0\xbb trajectory.log";
+    { std::ofstream(Path(path), std::ios::binary) << "earlier line\n"; }
     EXPECT_EQ(OnRaise, nullptr);
     OpenDiagnosticLog({"--debug-log=" + path}, nullptr);
     ASSERT_TRUE(DiagnosticLogIsOpen());
@@ -147,11 +156,15 @@ TEST_F(DiagnosticLogTest, AppendsOneRecordPerErrorWithTheTraceOfItsRaise) {
     ASSERT_LT(next, lines.size());
     EXPECT_EQ(lines[next], "TApplication.HandleException Division by zero");
     EXPECT_NE(trace.find("  #0 0x"), std::string::npos) << trace;
+#ifdef _WIN32
+    EXPECT_NE(trace.find(" shell_tests.exe+0x"), std::string::npos) << trace;
+#else
     const std::size_t raised = trace.find("RaiseDeepInside");
     const std::size_t caught = trace.find("LogWhereCaught");
     EXPECT_NE(raised, std::string::npos) << trace;
     EXPECT_LT(raised, caught) << trace;
     EXPECT_EQ(trace.find("TakeRaisedTrace"), std::string::npos) << trace;
+#endif
 }
 
 TEST_F(DiagnosticLogTest, AnErrorFromElsewhereIsTracedWhereItIsCaught) {
@@ -167,7 +180,9 @@ TEST_F(DiagnosticLogTest, AnErrorFromElsewhereIsTracedWhereItIsCaught) {
     const std::size_t record = text.find("TApplication.HandleException not ours\n");
     ASSERT_NE(record, std::string::npos) << text;
     const std::string trace = text.substr(record);
+#ifndef _WIN32
     EXPECT_EQ(trace.find("RaiseDeepInside"), std::string::npos) << trace;
+#endif
     EXPECT_NE(trace.find("  #0 0x"), std::string::npos) << trace;
 }
 
@@ -188,12 +203,11 @@ TEST_F(DiagnosticLogTest, OffUnlessAskedForAndWhenItCannotBeOpened) {
         EXPECT_EQ(OnRaise, nullptr);
         LogWhereCaught("nothing is written");
     }
-    struct stat info {};
-    EXPECT_NE(stat((Folder + "/no such folder").c_str(), &info), 0);
-    EXPECT_NE(stat((Folder + "/x.log").c_str(), &info), 0);
-    EXPECT_EQ(Lines(ReadFile(missing)).size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(Path(Folder + "/no such folder")));
+    EXPECT_FALSE(std::filesystem::exists(Path(unused)));
 }
 
+#ifndef _WIN32
 TEST_F(DiagnosticLogTest, APipeWithoutReaderNeitherBlocksNorEndsTheProgram) {
     const std::string fifo = Folder + "/pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -224,6 +238,7 @@ TEST_F(DiagnosticLogTest, AFullPipeDropsTheRecordInsteadOfWaiting) {
     }
     close(reader);
 }
+#endif
 
 } // namespace
 } // namespace trajectory
