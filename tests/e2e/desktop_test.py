@@ -131,6 +131,7 @@ class Desktop(unittest.TestCase):
         app, form = self.form(process)
         edits = sorted(s.descendants(form, self.role.ROLE_TEXT), key=lambda e: s.extents(e)[1])
         s.type_into(edits[1], "20")
+        wait_for(lambda: edits[1].queryText().getText(0, -1) == "20", 10, "the typed text")
         s.click(edits[0])  # the blinking cursor goes back to the first box
         first_char = edits[1].queryText().getCharacterExtents(0, self.role.DESKTOP_COORDS)[0]
         x, y, w, h = s.window_geometry("Form1")
@@ -138,10 +139,14 @@ class Desktop(unittest.TestCase):
                                 "_NET_WM_NAME"], env=s.env, capture_output=True, text=True).stdout
         top_of_edits = min(s.extents(e)[1] for e in edits)
         bottom_of_edits = max(s.extents(e)[1] + s.extents(e)[3] for e in edits)
-        s.xdotool("mousemove", "0", "0")
-        time.sleep(0.3)  # no hover left on anything
-        pixels = (grab(s.display, x, y, w, top_of_edits - y),
-                  grab(s.display, x, bottom_of_edits, w, y + h - bottom_of_edits))
+        s.xdotool("mousemove", "0", "0")  # no hover left on anything
+
+        def settled():  # the same pixels twice in a row: nothing is still being repainted
+            shots = [(grab(s.display, x, y, w, top_of_edits - y),
+                      grab(s.display, x, bottom_of_edits, w, y + h - bottom_of_edits))
+                     for _ in range(2) if time.sleep(0.2) is None]
+            return shots[0] if shots[0] == shots[1] else None
+        pixels = wait_for(settled, 10, "the window to settle")
         return (x, y, w, h), (form.name, names), first_char - x, pixels
 
     def test_toolkit_options_change_nothing(self):
@@ -235,9 +240,12 @@ class Desktop(unittest.TestCase):
 
         # Neither given, or a folder that does not exist: nothing is written, the dialog opens.
         for env in (s.env, dict(s.env, trajectory_debuglog=os.path.join(folder, "no", "x.log"))):
-            app, _ = self.form(self.start(env=env))
+            process = self.start(env=env)
+            app, _ = self.form(process)
             self.press_with_empty_fields(app)
             self.assertEqual(sorted(os.listdir(folder)), ["by option.log", "by variable.log"])
+            process.kill()
+            process.wait(10)
 
 
 class UnderWindowManager(unittest.TestCase):
@@ -279,9 +287,20 @@ class UnderWindowManager(unittest.TestCase):
         return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
                 value("Height"))
 
+    def frame_extents(self, wid):
+        """The frame's borders (left, right, top, bottom), once openbox has framed the window
+        with a title bar."""
+        def extents():
+            out = subprocess.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"],
+                                 env=self.session.env, capture_output=True, text=True).stdout
+            found = [int(n) for n in re.findall(r"\d+", out.partition("=")[2])]
+            return found if len(found) == 4 and found[2] > 10 else None
+        return wait_for(extents, 10, "openbox's frame with a title bar")
+
     def test_frame_shows_the_caption_and_keeps_the_client_area_in_place(self):
         s = self.session
         wid = s.window_id("Form1")
+        self.frame_extents(wid)
         self.assertEqual(self.client_geometry(wid), (254, 132, 236, 263))
         out = subprocess.run(["xprop", "-id", str(wid), "_NET_WM_NAME", "WM_NAME"], env=s.env,
                              capture_output=True, text=True).stdout
@@ -291,11 +310,8 @@ class UnderWindowManager(unittest.TestCase):
         """Clicks the close box in the window's frame: the right end of openbox's title bar."""
         s = self.session
         wid = s.window_id(title)
-        out = subprocess.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], env=s.env,
-                             capture_output=True, text=True).stdout
-        left, right, top, bottom = (int(n) for n in re.findall(r"\d+", out.split("=")[1]))
+        left, right, top, bottom = self.frame_extents(wid)
         x, y, w, h = self.client_geometry(wid)
-        self.assertGreater(top, 10, "the window has no title bar")
         s.xdotool("mousemove", "--sync", str(x + w + right - top // 2 - 1),
                   str(y - top // 2), "click", "1")
 
