@@ -95,5 +95,6 @@ int main(int argc, char** argv) {
     return bench::RunAndReportRatios(
         argc, argv,
         {{"BM_PressAfter5000", "BM_PressFresh", 2.0, ""},
-         {"BM_QLabelAfter5000/iterations:20", "BM_QLabelFresh", 2.0, ""}});
+         // What a plain QLabel would cost: shown to compare, not a figure of this program.
+         {"BM_QLabelAfter5000/iterations:20", "BM_QLabelFresh", std::nullopt, ""}});
 }

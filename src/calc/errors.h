@@ -8,14 +8,24 @@
 
 namespace trajectory {
 
+// Called by every Exception as it is raised, when set: the diagnostic log sets it to take the
+// stack trace at the place of the fault, and returns a number for that trace. Null unless that
+// log is open, so that raising an error otherwise costs the test of a pointer. Must not throw.
+using TRaiseHook = unsigned (*)() noexcept;
+inline TRaiseHook OnRaise = nullptr;
+
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : Message_(std::move(message)) {}
+    explicit Exception(std::string message)
+        : Message_(std::move(message)), Trace_(OnRaise != nullptr ? OnRaise() : 0) {}
     const std::string& Message() const noexcept { return Message_; }
     const char* what() const noexcept override { return Message_.c_str(); }
+    // The number OnRaise gave this error's trace; 0 when no trace was taken.
+    unsigned Trace() const noexcept { return Trace_; }
 
 private:
     std::string Message_;
+    unsigned Trace_;
 };
 
 // A field's text is not a number.

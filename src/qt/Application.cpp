@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
+#include "DiagnosticLog.h"
 #include "ErrorText.h"
 #include "Title.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -15,11 +18,40 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 TApplication* Application = nullptr;
 
-TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+namespace {
+
+// The error dialog is an alert to assistive technology, its text the alert's description, so
+// that a screen reader reads the error out as the dialog opens.
+class TErrorDialogAccessible : public QAccessibleWidget {
+public:
+    explicit TErrorDialogAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) {
+            return TErrorDialog::Described(static_cast<const TErrorDialog*>(widget())->text());
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* TErrorDialogAccessibleFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TErrorDialog") && object != nullptr && object->isWidgetType()) {
+        return new TErrorDialogAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner), Text(text) {
+    static std::once_flag factory;
+    std::call_once(factory, [] { QAccessible::installFactory(TErrorDialogAccessibleFactory); });
+    setWindowTitle(Application != nullptr ? Application->Title : QString());
     setModal(true);
 
     auto* icon = new QLabel(this);
@@ -132,13 +164,52 @@ QString TErrorDialog::Displayed(const QString& text, const QFontMetrics& metrics
     return lines.join(QLatin1Char('\n')) + fixed;
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+QString TErrorDialog::Described(const QString& text) {
+    if (text.size() <= DescriptionLimit) {
+        return text;
+    }
+    qsizetype head = DescriptionLimit - DescriptionTail;
+    qsizetype tail = text.size() - DescriptionTail;
+    if (text.at(head - 1).isHighSurrogate()) {
+        --head; // never half a character
+    }
+    if (text.at(tail).isLowSurrogate()) {
+        ++tail;
+    }
+    return text.left(head) + QChar(0x2026) + text.mid(tail);
+}
+
+void TErrorDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+namespace {
+
+// What the toolkit sees of the command line: the program's name alone, so that none of its own
+// options (-style, -reverse, -qwindowtitle, ...) changes the program. It lives as long as the
+// application object, as the toolkit requires.
+int ToolkitArgc = 1;
+char ToolkitFallbackName[] = "trajectory";
+char* ToolkitArgv[] = {ToolkitFallbackName, nullptr};
+
+int& ProgramNameOnly(int argc, char** argv) {
+    ToolkitArgv[0] = argc > 0 && argv[0] != nullptr ? argv[0] : ToolkitFallbackName;
+    ToolkitArgc = 1;
+    return ToolkitArgc;
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(ProgramNameOnly(argc, argv), ToolkitArgv) {
     Application = this;
-    // The title of every dialog: the program file's name, without folder and extension.
-    const std::string title = trajectory::ApplicationTitle(
+    // The title of every dialog: the program file's name, without folder and extension. Not the
+    // toolkit's display name, which it would append to the caption of every window.
+    Title = QString::fromStdString(trajectory::ApplicationTitle(
         argc > 0 && argv[0] != nullptr ? std::string_view(argv[0])
-                                       : applicationFilePath().toStdString());
-    setApplicationDisplayName(QString::fromStdString(title));
+                                       : applicationFilePath().toStdString()));
 }
 
 bool TApplication::ShowErrorDialog(const QString& text) {
@@ -151,6 +222,8 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(std::string_view message) noexcept {
+    // Still inside the handler that caught the error, where the log finds its trace.
+    trajectory::LogHandledException(message);
     try {
         const std::string text = trajectory::ErrorDialogText(message);
         // While the dialog is open, Dispatch runs nothing.

@@ -23,6 +23,9 @@ class TErrorDialog : public QDialog {
 public:
     TErrorDialog(const QString& text, QWidget* owner);
 
+    // The whole text, for the dialog's accessible description.
+    QString text() const { return Text; }
+
     // What the dialog shows of a text, so that it fits on the screen with its buttons: a line
     // wider than maxWidth is shortened in its middle, and of more than maxLines lines the first
     // and last ones are kept around a line "…". A text that fits is shown as it is.
@@ -34,8 +37,23 @@ public:
     static QString Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
                              int maxLines);
 
+    // What assistive technology reads out of a text: the whole text up to DescriptionLimit
+    // characters; of a longer one, the first DescriptionLimit - DescriptionTail and the last
+    // DescriptionTail characters (the end of the message and the lines about OK and Cancel)
+    // around a "…".
+    static constexpr qsizetype DescriptionLimit = 10000;
+    static constexpr qsizetype DescriptionTail = 500;
+    static QString Described(const QString& text);
+
     QPushButton* OkButton;
     QPushButton* CancelButton;
+
+protected:
+    // Tells assistive technology that an alert has opened, so that it reads the text out.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString Text;
 };
 
 class TApplication : public QApplication {
@@ -46,6 +64,8 @@ public:
 
     // The window that owns the error dialog.
     QWidget* MainForm = nullptr;
+    // The application's title, the error dialog's title.
+    QString Title;
 
     // Runs a handler of the program where Qt calls it. An error escaping from the handler is
     // caught here, so that no exception unwinds through Qt, and shown in the error dialog.

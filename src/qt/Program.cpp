@@ -2,7 +2,9 @@
 #include "Program.h"
 
 #include "Application.h"
+#include "DiagnosticLog.h"
 #include "Startup.h"
+#include "Title.h"
 #include "Unit1.h"
 
 #include <QEvent>
@@ -10,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 static void InitResources() {
     Q_INIT_RESOURCE(trajectory);
@@ -57,6 +61,12 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 } // namespace
 
 int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown) {
+    // The one option the program reads, and the one variable: where the diagnostic log goes.
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::string title = trajectory::ApplicationTitle(argc > 0 ? argv[0] : "");
+    trajectory::OpenDiagnosticLog(arguments,
+                                  std::getenv(trajectory::DiagnosticLogVariable(title).c_str()));
+
     return trajectory::RunProgram([&] {
         QtHandler = qInstallMessageHandler(StartupMessage);
         TApplication application(argc, argv);

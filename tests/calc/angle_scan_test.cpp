@@ -90,6 +90,42 @@ TEST_F(AngleScanTest, AppendsTheQualifyingAnglesOrStopsAtTheFault) {
     }
 }
 
+// Presses whose angle list depends on the last bits of L, so that each changes if L is compared
+// before it is rounded to double, or if G or PI are only double-precision values (9.81 and 3.14
+// are not exact in binary: as doubles they are off by about 5e-17 relative, as extended values
+// by about 3e-20). The height H is chosen at the value L takes at one angle:
+//   - 20 / 30 at 64 degrees: L rounds to 4.124081263576351 from 0.22 ulp below it; with G as a
+//     double L is 3 ulps lower, with PI as a double 4 ulps lower, and unrounded it is below H:
+//     each mistake lets 64 in.
+//   - 20 / 30 at 25 degrees: L = 0.5479188142688138, 0.32 ulp above the extended value; G as a
+//     double gives 6 ulps less, the unrounded value lies below: either lets 25 in.
+//   - 20 / 30 with H one ulp above L at 25 degrees: 25 qualifies, but PI as a double raises L by
+//     3 ulps and keeps it out.
+// These figures come from an independent model of the press (tools/angle_scan_model.py) in exact
+// rational arithmetic that rounds every operation to a 64-bit significand (and, to check, to
+// binary128's 113 bits), with tan and cos from an 80-digit library: the same lists under both
+// formats, every flip at least 0.02 ulp away from a rounding boundary.
+//   - V0 = 1, S = the smallest double, 4.94e-324: L is S tan(a) less a term near 1e-640, so as a
+//     double it is 0 while tan(a) < 1/2 (up to 26 degrees, tan 0.487; 27 has 0.509), then S,
+//     2 S, ... Unrounded, every angle from 1 up qualifies. With H = 2 S (1e-323 rounds to it)
+//     only L = S qualifies: tan(a) < 3/2, up to 56 degrees (tan 1.481; 57 has 1.538), where the
+//     unrounded comparison goes on to 63 (tan 1.960; 64 has 2.047).
+TEST_F(AngleScanTest, ComparesTheStoredLWithGAndPiInExtendedPrecision) {
+    const Press presses[] = {
+        {"20", "30", "4.124081263576351", Angles(24, 33) + Angles(65, 66), nullptr, nullptr},
+        {"20", "30", "0.5479188142688138", Angles(24, 24), nullptr, nullptr},
+        {"20", "30", "0.547918814268814", Angles(24, 25), nullptr, nullptr},
+        {"1", "5e-324", "1", Angles(27, 90), nullptr, nullptr},
+        {"1", "5e-324", "1e-323", Angles(27, 56), nullptr, nullptr},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(std::string(press.edit1) + " / " + press.edit2 + " / " + press.edit3);
+        std::string text = "label8";
+        AngleScan(press.edit1, press.edit2, press.edit3, text);
+        EXPECT_EQ(text, "label8" + press.appended);
+    }
+}
+
 TEST_F(AngleScanTest, EachPressAppendsToWhatTheLastOneLeft) {
     std::string text = "label8";
     AngleScan("20", "30", "5", text);

@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -137,6 +140,69 @@ private slots:
         QVERIFY(children.indexOf(form->Label9) > children.indexOf(form->Label8));
     }
 
+    // The figures the layout and the window's font (DejaVu Sans, 9 points, on this platform)
+    // give, written out: a size taken from the widget's own size hint would agree with anything.
+    void sizesAreTheFixedFigures() {
+        const QFontInfo font(form->font());
+        QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(font.pointSize(), 9);
+        const std::pair<TLabel*, QSize> labels[] = {
+            {form->Label1, {42, 14}}, {form->Label2, {32, 14}}, {form->Label3, {33, 14}},
+            {form->Label4, {29, 14}}, {form->Label5, {39, 14}}, {form->Label6, {29, 14}},
+            {form->Label7, {38, 14}}, {form->Label8, {37, 14}}, {form->Label9, {57, 14}},
+        };
+        for (const auto& [label, size] : labels) {
+            QCOMPARE(label->size(), size);
+        }
+        for (QLineEdit* edit : {form->Edit1, form->Edit2, form->Edit3}) {
+            QCOMPARE(edit->size(), QSize(73, 22));
+        }
+        QCOMPARE(form->size(), QSize(236, 263));
+        Fill("20", "30", "5");
+        Press();
+        QCOMPARE(form->Label8->size(), QSize(342, 14));
+    }
+
+    // Label8, grown under Label9, and Label9 both stay readable where they overlap: the pixels
+    // either label draws alone there are still drawn with both shown. An opaque label would
+    // cover the other one's text.
+    void overlappingLabelsBothShow() {
+        Fill("20", "30", "5");
+        Press();
+        Press();
+        const QRect overlap = form->Label8->geometry().intersected(form->Label9->geometry());
+        QVERIFY(overlap.width() >= form->Label9->width() / 2);
+        const auto grab = [&](bool eight, bool nine) {
+            form->Label8->setVisible(eight);
+            form->Label9->setVisible(nine);
+            return form->grab(overlap).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage both = grab(true, true);
+        const QImage alone8 = grab(true, false);
+        const QImage alone9 = grab(false, true);
+        const QImage neither = grab(false, false);
+        form->Label8->show();
+        form->Label9->show();
+        for (const auto& [alone, name] :
+             {std::pair{&alone8, "Label8"}, std::pair{&alone9, "Label9"}}) {
+            int ink = 0;
+            int lost = 0;
+            for (int y = 0; y < neither.height(); ++y) {
+                for (int x = 0; x < neither.width(); ++x) {
+                    if (alone->pixel(x, y) != neither.pixel(x, y)) {
+                        ++ink;
+                        lost += both.pixel(x, y) == neither.pixel(x, y) ? 1 : 0;
+                    }
+                }
+            }
+            QVERIFY2(ink > 20, name); // some of its text lies in the overlap
+            QVERIFY2(lost == 0, qPrintable(QStringLiteral("%1: %2 of %3 pixels of its text hidden")
+                                               .arg(QLatin1String(name))
+                                               .arg(lost)
+                                               .arg(ink)));
+        }
+    }
+
     void pressAppendsTheAngles() {
         Fill("20", "30", "5");
         Press();
@@ -173,6 +239,62 @@ private slots:
         QCOMPARE(form->Label8->text(), QStringLiteral("label8"));
         QVERIFY(form->isVisible());
         QCOMPARE(App()->Terminated, 0);
+    }
+
+    // Whatever the error and its message, the dialog adds one full stop, and only where the
+    // message does not end with one.
+    void everyErrorReachesTheDialogWithOneFullStop() {
+        const std::pair<std::function<void()>, QString> cases[] = {
+            {[] { throw trajectory::EConvertError("Ends with a stop."); }, "Ends with a stop."},
+            {[] { throw trajectory::Exception(""); }, ""},
+            {[] { throw trajectory::Exception("dots..."); }, "dots..."},
+            {[] { throw trajectory::Exception("no stop"); }, "no stop."},
+            {[] { throw std::runtime_error("other."); }, "other."},
+            {[] { throw std::runtime_error(""); }, ""},
+            {[] { throw 7; }, ""}, // not an error object: no message
+        };
+        for (const auto& [raise, message] : cases) {
+            App()->Shown.clear();
+            Application->Dispatch(raise);
+            QCOMPARE(App()->Shown, QStringList{message + Trailer});
+        }
+        QCOMPARE(App()->Terminated, 0);
+    }
+
+    // To assistive technology the dialog is an alert whose description is the whole text.
+    void theDialogIsAnAlertWithTheTextAsDescription() {
+        QAccessible::Role role = QAccessible::NoRole;
+        QString description;
+        QString text;
+        App()->Answer = [&](TErrorDialog& dialog) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&dialog);
+            role = accessible->role();
+            description = accessible->text(QAccessible::Description);
+            text = dialog.text();
+            return true;
+        };
+        Fill("<b>20</b>", "30", "5");
+        Press();
+        QCOMPARE(role, QAccessible::AlertMessage);
+        QCOMPARE(description, QStringLiteral("\"<b>20</b>\" is an invalid float.") + Trailer);
+        QCOMPARE(text, description);
+
+        // Up to the bound the description is the whole text, beyond it the start and the end.
+        const qsizetype limit = TErrorDialog::DescriptionLimit;
+        const QString fits = QString(limit - Trailer.size(), QLatin1Char('7')) + Trailer;
+        QCOMPARE(TErrorDialog::Described(fits), fits);
+        const QString huge = QStringLiteral("\"") + QString(1'000'000, QLatin1Char('7')) +
+                             QStringLiteral("\" is an invalid float.") + Trailer;
+        const QString described = TErrorDialog::Described(huge);
+        QCOMPARE(described.size(), limit + 1);
+        QVERIFY(described.startsWith(huge.left(limit - TErrorDialog::DescriptionTail)));
+        QVERIFY(described.endsWith(QStringLiteral("7\" is an invalid float.") + Trailer));
+        QVERIFY(described.contains(QChar(0x2026)));
+        // A character outside the BMP is never cut in half.
+        const QString pairs = QString(QStringLiteral(u"\U0001F642")).repeated(limit);
+        const QString cut = TErrorDialog::Described(pairs);
+        QVERIFY(!cut.at(cut.indexOf(QChar(0x2026)) - 1).isHighSurrogate());
+        QVERIFY(!cut.at(cut.indexOf(QChar(0x2026)) + 1).isLowSurrogate());
     }
 
     void faultKeepsTheAnglesFoundBeforeIt() {
