@@ -164,7 +164,8 @@ QString TErrorDialog::Displayed(const QString& text, const QFontMetrics& metrics
     return lines.join(QLatin1Char('\n')) + fixed;
 }
 
-QString TErrorDialog::Described(const QString& text) {
+QString TErrorDialog::Described(QString text) {
+    text.replace(QChar(0), QChar(0x2400));
     if (text.size() <= DescriptionLimit) {
         return text;
     }

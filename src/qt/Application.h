@@ -40,10 +40,11 @@ public:
     // What assistive technology reads out of a text: the whole text up to DescriptionLimit
     // characters; of a longer one, the first DescriptionLimit - DescriptionTail and the last
     // DescriptionTail characters (the end of the message and the lines about OK and Cancel)
-    // around a "…".
+    // around a "…". A zero shows as U+2400, as on screen: the accessibility bus's strings would
+    // end there.
     static constexpr qsizetype DescriptionLimit = 10000;
     static constexpr qsizetype DescriptionTail = 500;
-    static QString Described(const QString& text);
+    static QString Described(QString text);
 
     QPushButton* OkButton;
     QPushButton* CancelButton;

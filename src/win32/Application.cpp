@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
+#include "DiagnosticLog.h"
 #include "ErrorDialog.h"
 #include "ErrorText.h"
 #include "Text.h"
@@ -8,30 +9,10 @@
 
 TApplication* Application = nullptr;
 
-namespace {
-
-// The full path of the program file.
-std::wstring ProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD size = static_cast<DWORD>(path.size());
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
-        if (length == 0) {
-            return {};
-        }
-        if (length < size) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2); // cut short: try again with room for more
-    }
-}
-
-} // namespace
-
 TApplication::TApplication(HINSTANCE instance)
-    : Instance_(instance), Title(trajectory::win32::WideFromUtf8(trajectory::ApplicationTitle(
-                               trajectory::win32::Utf8FromWide(ProgramPath())))) {
+    : Instance_(instance),
+      Title(trajectory::win32::WideFromUtf8(trajectory::ApplicationTitle(
+          trajectory::win32::Utf8FromWide(trajectory::win32::ProgramPath())))) {
     Application = this;
 }
 
@@ -83,6 +64,7 @@ void TApplication::KeepNoDefaultButton() const {
 }
 
 void TApplication::HandleException(std::string_view message) noexcept {
+    trajectory::LogHandledException(message); // before the dialog, which may end the program
     try {
         const std::wstring text =
             trajectory::win32::WideFromUtf8(trajectory::ErrorDialogText(message));

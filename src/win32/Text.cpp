@@ -71,4 +71,20 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
+std::wstring ProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(path.size());
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+        if (length == 0) {
+            return {};
+        }
+        if (length < size) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2); // cut short: try again with room for more
+    }
+}
+
 } // namespace trajectory::win32

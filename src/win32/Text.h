@@ -16,6 +16,9 @@ std::string Utf8FromWide(std::wstring_view text);
 // UTF-8 to UTF-16; an invalid byte sequence becomes U+FFFD.
 std::wstring WideFromUtf8(std::string_view text);
 
+// The full path of the program file; empty when it cannot be had.
+std::wstring ProgramPath();
+
 // The whole text of a window (WM_GETTEXT), however long.
 std::wstring WindowText(HWND window);
 

@@ -295,6 +295,10 @@ private slots:
         const QString cut = TErrorDialog::Described(pairs);
         QVERIFY(!cut.at(cut.indexOf(QChar(0x2026)) - 1).isHighSurrogate());
         QVERIFY(!cut.at(cut.indexOf(QChar(0x2026)) + 1).isLowSurrogate());
+        // A zero would end the text on the accessibility bus: it is read as U+2400 instead.
+        QCOMPARE(TErrorDialog::Described(QStringLiteral("\"2") + QChar(0) + QStringLiteral("0\"") +
+                                         Trailer),
+                 QStringLiteral("\"2") + QChar(0x2400) + QStringLiteral("0\"") + Trailer);
     }
 
     void faultKeepsTheAnglesFoundBeforeIt() {
