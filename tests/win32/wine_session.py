@@ -135,6 +135,7 @@ class Session:
             self.saved_log_pixels = int(found.group(1), 16) if found else 0
             self.set_log_pixels(log_pixels)
         self.driver = Driver(desktop)
+        self.last_click = (-100, -100, 0.0)
 
     def set_log_pixels(self, dpi):
         if dpi:
@@ -172,13 +173,24 @@ class Session:
                               stdin=subprocess.DEVNULL, capture_output=True, text=True,
                               timeout=60).stdout
 
+    # No "mousemove --sync": it waits for the pointer to move, and so for ever when it is
+    # already there. The X server takes the events in order, so the click lands where it moved.
     def pointer_over(self, rect):
         x, y, w, h = rect
-        self.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+        self.xdotool("mousemove", str(x + w // 2), str(y + h // 2))
 
     def click_at(self, rect):
-        self.pointer_over(rect)
-        self.xdotool("click", "1")
+        x, y, w, h = rect
+        x, y = x + w // 2, y + h // 2
+        # A second click at the same place within the double-click time (500 ms by default) is
+        # a double click, which for instance does not move the focus into an edit box: wait,
+        # as a user's next press would.
+        last_x, last_y, last_time = self.last_click
+        left = last_time + 0.6 - time.monotonic()
+        if abs(x - last_x) < 8 and abs(y - last_y) < 8 and left > 0:
+            time.sleep(left)
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        self.last_click = (x, y, time.monotonic())
 
     def key(self, *keys):
         self.xdotool("key", "--delay", "40", *keys)
