@@ -272,6 +272,26 @@ class Presses(WindowTest):
         self.assertIsNone(self.process.poll())
 
 
+    def test_field_texts_reach_the_conversion_as_utf8(self):
+        # Field texts as UTF-16 code units; an unpaired surrogate becomes "?", as in the Linux
+        # program.
+        rows = (
+            (["32", "30"], ["33", "30", "43c"], '"30\u043c" is an invalid float.'),
+            (["32", "d800", "30", "dc00"], ["33", "30"], '"2?0?" is an invalid float.'),
+            (["32", "30", "d83d", "de00"], ["33", "30"], '"20\U0001f600" is an invalid float.'),
+        )
+        for edit1, edit2, message in rows:
+            with self.subTest(message):
+                self.call(f"set-utf16 {EDIT1} {' '.join(edit1)}")
+                self.call(f"set-utf16 {EDIT2} {' '.join(edit2)}")
+                self.call(f"set-text {EDIT3} 5")
+                self.press()
+                dialog = self.dialog()
+                self.assertEqual(self.dialog_lines(dialog), [message] + TRAILER)
+                self.answer("OK", dialog)
+                self.call("dialog-gone 20000")
+
+
 class ErrorDialog(WindowTest):
     def test_empty_press_shows_the_dialog(self):
         self.press()
