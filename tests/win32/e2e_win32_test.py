@@ -17,7 +17,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from session import close_window  # noqa: E402  (WM_DELETE_WINDOW, what a close box sends)
-from wine_session import Desktop, ico_images, wait_for, window_icons  # noqa: E402
+from wine_session import Desktop, dark_pixels, ico_images, wait_for, window_icons  # noqa: E402
 
 PROGRAM = TYPED_TEXTS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -239,6 +239,9 @@ class Layout(WindowTest):
 class Presses(WindowTest):
     def test_press_and_press_again(self):
         initial = self.controls()[LABEL8]["rect"]
+        label9 = self.controls()[LABEL9]["screen"]
+        label9_text = wait_for(lambda: dark_pixels(self.session.display, label9), 10,
+                               "Label9 drawn")
         for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
             self.type_into(edit, text)
         self.press()
@@ -257,6 +260,16 @@ class Presses(WindowTest):
         self.assertTrue(label8["visible"] and controls[LABEL9]["visible"])
         order = self.call("zorder")
         self.assertLess(order.index(LABEL9), order.index(LABEL8))
+        # On screen: Label8's text shows through Label9, which has no background, and Label9's
+        # text is drawn over it.
+        try:
+            wait_for(lambda: len(dark_pixels(self.session.display, label9)) > len(label9_text),
+                     10, "Label8's text under Label9")
+        except AssertionError:
+            pass
+        both = dark_pixels(self.session.display, label9)
+        self.assertGreater(len(both), len(label9_text), "Label8 shows through Label9")
+        self.assertLessEqual(label9_text, both, "Label9's text over Label8's")
         self.assertEqual([self.text(e) for e in (EDIT1, EDIT2, EDIT3)], ["20", "30", "5"])
 
     def test_overflow_after_angles_1_to_84(self):
@@ -375,7 +388,7 @@ class Keyboard(WindowTest):
         for focus, key in ((EDIT1, "Return"), (EDIT3, "Return"), (EDIT2, "Escape"),
                            (BUTTON1, "Escape")):
             with self.subTest(f"{key} on {focus}"):
-                self.tab_to(focus) if focus != EDIT1 else self.wait_focus(EDIT1)
+                self.tab_to(focus)
                 self.session.key(key)
                 self.no_dialog()
                 self.assertEqual(self.text(LABEL8), "label8")

@@ -277,3 +277,55 @@ def ico_images(path):
         rows = [pixels[y * width * 4:(y + 1) * width * 4] for y in range(width)][::-1]
         images[width] = [v for row in rows for v in struct.unpack(f"<{width}I", row)]
     return images
+
+
+def dark_pixels(display, rect, threshold=96):
+    """The pixels of a rectangle of the screen that are darker than threshold (text, on the
+    light face of a window), as a set of (x, y) relative to the rectangle."""
+    import ctypes
+    import ctypes.util
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                    ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    left, top, width, height = rect
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        image = x11.XGetImage(dpy, x11.XDefaultRootWindow(dpy), left, top, width, height,
+                              0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        img = image.contents
+        if img.bits_per_pixel != 32:
+            raise RuntimeError(f"{img.bits_per_pixel} bits a pixel")
+        data = ctypes.string_at(img.data, img.bytes_per_line * height)
+        stride = img.bytes_per_line
+        x11.XFree(img.data)
+        x11.XFree(image)
+    finally:
+        x11.XCloseDisplay(dpy)
+    dark = set()
+    for y in range(height):
+        for x in range(width):
+            b, g, r = data[y * stride + 4 * x:y * stride + 4 * x + 3]  # little-endian BGRX
+            if (r * 299 + g * 587 + b * 114) // 1000 < threshold:
+                dark.add((x, y))
+    return dark
