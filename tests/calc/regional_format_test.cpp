@@ -34,9 +34,9 @@ TEST(FormatSettingsFromSymbols, ReducesEachSymbolToOneByte) {
 
 #if defined(_WIN32)
 
-// On Windows the format comes from GetLocaleInfoW. Wine sets a process's user locale from the Unix
-// locale it starts under, so the test runs once for each locale in the table (tests/CMakeLists.txt)
-// and checks the row of the LC_ALL it was started with.
+// On Windows the format comes from GetLocaleInfoW. Wine sets a program's user locale from the Unix
+// locale it starts under, so tests/CMakeLists.txt runs this test under each locale of the table,
+// and it checks the row of the LC_ALL it was started with.
 TEST(RegionalFormat, ReadsTheUsersLocaleThroughGetLocaleInfo) {
     struct Case {
         const char* locale;

@@ -49,8 +49,9 @@ case "$step" in
         "$WINESERVER" -w
         echo "prefix.sh: made $WINEPREFIX in $(elapsed "$start") s"
         # One server for the whole run, with the services that every Wine process needs already
-        # running.
-        "$WINESERVER" -p </dev/null >"$run/wineserver.log" 2>&1
+        # running. It outlives five idle minutes, so that one left by a run that was broken off
+        # does not stay for good.
+        "$WINESERVER" -p300 </dev/null >"$run/wineserver.log" 2>&1
         "$WINE" cmd.exe /c exit </dev/null >"$run/services.log" 2>&1 || {
             cat "$run/services.log"
             exit 1

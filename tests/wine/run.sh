@@ -29,10 +29,19 @@ case "$1" in
     *.exe | *.EXE)
         # A Wine program's output goes through files: Wine processes that it starts in the
         # background would keep a pipe open after it ends, and whoever reads the pipe would wait
-        # for them. Its standard input is empty.
+        # for them. Its standard input is empty; a signal to run.sh (a timeout, a driver that
+        # stops the program) is passed on to it.
         out=$(mktemp "$run/stdout.XXXXXX")
         err=$(mktemp "$run/stderr.XXXXXX")
-        "$WINE" "$@" </dev/null >"$out" 2>"$err" || status=$?
+        "$WINE" "$@" </dev/null >"$out" 2>"$err" &
+        pid=$!
+        trap 'kill "$pid" 2>/dev/null || true' HUP INT TERM
+        while :; do
+            status=0
+            wait "$pid" || status=$?
+            kill -0 "$pid" 2>/dev/null || break # wait returns early when a signal comes
+        done
+        trap - HUP INT TERM
         cat "$out"
         cat "$err" >&2
         rm -f "$out" "$err"
