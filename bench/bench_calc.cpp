@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of a press and of number entry, each against a floor measured in the same run.
 #include "angle_scan.h"
 #include "fpu.h"

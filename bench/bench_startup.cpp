@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up to the first painted window, and peak memory, of the calculator against a bare
 // Qt Widgets window with the same thirteen controls. Each run is a fresh process; the child
 // reports the moment its window first receives a paint event and exits.

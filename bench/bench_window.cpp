@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A press through the window, with the label's resize and repaint, when Label8 already holds what
 // 5,000 presses left, against the same press on the fresh "label8".
 #include "Application.h"

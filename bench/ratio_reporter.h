@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the registered benchmarks and reports each measured case as a ratio against a baseline
 // measured in the same run, so that the figures mean something on a shared, noisy machine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a fuzz input is read: the first byte picks the number format, the rest are texts split at
 // the byte 0x1F (the unit separator), so that seeds can be written by hand.
 #pragma once

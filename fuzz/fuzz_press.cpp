@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole press: three field texts and the result text it starts from. It either appends
 // ascending angles from 1 to 90, each after one blank, or stops with one of the program's errors;
 // the text it was given always stays in front.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number entry: every text is a value, not a number, or an overflow, and nothing else happens.
 #include "errors.h"
 #include "fuzz_input.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Renders resources/icon.svg to the application icon's six sizes and the Windows .ico.
 set -eu
 cd "$(dirname "$0")/../resources"

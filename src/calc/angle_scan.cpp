@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "angle_scan.h"
 
 #include "errors.h"

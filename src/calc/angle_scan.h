@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The angle scan: at which whole-degree launch angles from 0 to 90 does a body thrown from the
 // ground with speed V0, without air resistance, pass horizontal distance S above 0 and below H?
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Error classes of the calculation. Each carries one message; the window's error guard shows it.
 #pragma once
 

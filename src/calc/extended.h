@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80-bit extended type of the calculation, and the refusal of platforms that lack it.
 #pragma once
 

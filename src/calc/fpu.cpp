@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fpu.h"
 
 #include <cfenv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Floating-point environment of the program.
 #pragma once
 

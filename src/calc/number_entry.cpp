@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "number_entry.h"
 
 #include "errors.h"

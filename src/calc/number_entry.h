@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number entry: turns the text of an edit box into an extended value under the user's regional
 // number format.
 //

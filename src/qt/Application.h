@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: the one place where errors of the program's handlers are caught and
 // reported, in the error dialog.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Program.h"
 
 #include "Application.h"
@@ -40,6 +41,7 @@ public:
 int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown) {
     return trajectory::RunProgram([&] {
         TApplication application(argc, argv);
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.trajectory.Trajectory"));
         InitResources();
 
         TForm1 form;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Static text that sizes itself to its text, has no background and never wraps.
 #pragma once
 

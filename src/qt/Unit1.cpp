@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated layout code names its widget parameter Form1: it comes before the global of
 // that name is declared.
 #include "ui_Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The calculator's window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application's title: the name the program file was started under.
 #pragma once
 

@@ -52,6 +52,9 @@ int TApplication::Run() {
         // entered so. Enter and Escape become WM_COMMAND IDOK and IDCANCEL, which the window
         // ignores: no control has those IDs.
         if (MainForm != nullptr && IsDialogMessageW(MainForm, &message) != FALSE) {
+            if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+                KeepNoDefaultButton();
+            }
             continue;
         }
         TranslateMessage(&message);
@@ -70,6 +73,13 @@ bool TApplication::PressFocusedButton(const MSG& message) const {
     }
     SendMessageW(message.hwnd, BM_CLICK, 0, 0);
     return true;
+}
+
+void TApplication::KeepNoDefaultButton() const {
+    const HWND focus = GetFocus();
+    if (focus != nullptr && (SendMessageW(focus, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
+        SendMessageW(focus, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    }
 }
 
 void TApplication::HandleException(std::string_view message) noexcept {

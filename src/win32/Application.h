@@ -45,6 +45,9 @@ private:
     // Enter on a focused push button presses it, as in a dialog; nowhere else does Enter press
     // anything. Returns true when the message was such a key.
     bool PressFocusedButton(const MSG& message) const;
+    // The dialog manager makes a push button that Tab moves to the default one; the main window
+    // has no default button, so it is made an ordinary one again.
+    void KeepNoDefaultButton() const;
 
     HINSTANCE Instance_;
     std::wstring Title; // of every dialog: the program file's name

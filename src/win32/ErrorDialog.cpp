@@ -49,8 +49,9 @@ RECT WorkArea(HWND window) {
     return monitor.rcWork;
 }
 
-// The text shortened to fit the owner's screen, measured in the given font.
-std::wstring FittedText(std::wstring_view text, HWND owner, HFONT font) {
+// The text shortened to fit the owner's screen, measured in the given font. `wraps` is how many
+// lines a line as wide as two thirds of the screen may take in the dialog.
+std::wstring FittedText(std::wstring_view text, HWND owner, HFONT font, int wraps) {
     const RECT room = WorkArea(owner);
     const TWindowDC dc;
     const TSelected selected(dc.get(), font);
@@ -60,8 +61,9 @@ std::wstring FittedText(std::wstring_view text, HWND owner, HFONT font) {
         std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
     // At least eight lines, so that the last four (the empty line and the two about OK and
     // Cancel among them) always stay.
-    return Displayed(text, dc.get(), (room.right - room.left) * 2 / 3,
-                     std::max(8, static_cast<int>(room.bottom - room.top) / 2 / lineSpacing));
+    return Displayed(
+        text, dc.get(), (room.right - room.left) * 2 / 3,
+        std::max(8, static_cast<int>(room.bottom - room.top) / 2 / lineSpacing / wraps));
 }
 
 TFontHandle MessageFontFor(HWND owner) {
@@ -140,7 +142,7 @@ struct TFallbackDialog {
         SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_ERROR)), 0);
 
         const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-        const std::wstring shown = FittedText(Text, GetParent(dialog), font);
+        const std::wstring shown = FittedText(Text, GetParent(dialog), font, 1);
         SetWindowTextW(label, shown.c_str());
         RECT textRect{0, 0, 0, 0};
         {
@@ -198,8 +200,9 @@ struct TFallbackDialog {
 bool ShowErrorDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
                      std::wstring_view text) {
     const TFontHandle font = MessageFontFor(owner);
+    // The task dialog chooses its own width and may wrap a long line in two.
     const std::wstring shown = FittedText(
-        text, owner, font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        text, owner, font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), 2);
     bool taskDialogShown = false;
     const bool ok = ShowTaskDialog(instance, owner, title, shown, taskDialogShown);
     if (taskDialogShown) {

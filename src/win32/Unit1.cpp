@@ -55,13 +55,59 @@ void Register(HINSTANCE instance, WNDPROC procedure) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TRAJECTORY));
+    // The icons at the system's density; a window on a screen of another density gets its own.
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TRAJECTORY),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_TRAJECTORY),
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     windowClass.lpszClassName = ClassName;
     if (RegisterClassExW(&windowClass) == 0) {
         Fail("RegisterClassExW");
     }
+}
+
+// The window's rectangle: the client area at its place and size for the density, and the frame
+// around it.
+RECT Frame(UINT dpi) {
+    const int left = Scaled(layout::Form.Left, dpi), top = Scaled(layout::Form.Top, dpi);
+    const RECT client{left, top, left + Scaled(layout::Form.Width, dpi),
+                      top + Scaled(layout::Form.Height, dpi)};
+    return trajectory::win32::FrameFor(client, Style, ExStyle, dpi);
+}
+
+TFontHandle ControlFont(UINT dpi) {
+    const LOGFONTW description = trajectory::win32::MessageFont(dpi);
+    TFontHandle font(CreateFontIndirectW(&description));
+    if (!font) {
+        Fail("CreateFontIndirectW");
+    }
+    return font;
+}
+
+// The height of an edit box: its font's and its borders', 21 for the 8-point message font at
+// 96 DPI.
+int EditHeight(HDC dc, UINT dpi) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight + Scaled(8, dpi);
+}
+
+// Where a control goes at the given density; a label takes the extent of its text.
+RECT Placement(const layout::TControl& control, UINT dpi, int editHeight, SIZE labelExtent) {
+    const int left = Scaled(control.Left, dpi), top = Scaled(control.Top, dpi);
+    switch (control.Kind) {
+    case layout::TControlKind::Label:
+        return {left, top, left + labelExtent.cx, top + labelExtent.cy};
+    case layout::TControlKind::Edit:
+        return {left, top, left + Scaled(control.Width, dpi), top + editHeight};
+    case layout::TControlKind::Button:
+        break;
+    }
+    return {left, top, left + Scaled(control.Width, dpi), top + Scaled(control.Height, dpi)};
 }
 
 TIconHandle ProgramIcon(HINSTANCE instance, int size) {
@@ -73,21 +119,24 @@ TIconHandle ProgramIcon(HINSTANCE instance, int size) {
 
 TForm1::TForm1(HINSTANCE instance) {
     Register(instance, &TForm1::WindowProcedure);
-    // Placed and sized once the density is known.
-    if (CreateWindowExW(ExStyle, ClassName, layout::Form.Caption, Style, layout::Form.Left,
-                        layout::Form.Top, 0, 0, nullptr, nullptr, instance, this) == nullptr) {
+    // Made for the system's density; a window that comes up on a screen of another density is
+    // placed again for it.
+    const UINT systemDpi = trajectory::win32::DpiOf(nullptr);
+    RECT frame = Frame(systemDpi);
+    if (CreateWindowExW(ExStyle, ClassName, layout::Form.Caption, Style, frame.left, frame.top,
+                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                        instance, this) == nullptr) {
         Fail("CreateWindowExW");
     }
     Form1 = this;
     Dpi = trajectory::win32::DpiOf(Window);
+    if (Dpi != systemDpi) {
+        frame = Frame(Dpi);
+        SetWindowPos(Window, nullptr, frame.left, frame.top, frame.right - frame.left,
+                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetIcons();
+    }
     CreateControls(instance);
-    Scale();
-    const RECT client{Scaled(layout::Form.Left, Dpi), Scaled(layout::Form.Top, Dpi),
-                      Scaled(layout::Form.Left + layout::Form.Width, Dpi),
-                      Scaled(layout::Form.Top + layout::Form.Height, Dpi)};
-    const RECT frame = trajectory::win32::FrameFor(client, Style, ExStyle, Dpi);
-    SetWindowPos(Window, nullptr, frame.left, frame.top, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     Focused = Edit1;
 }
 
@@ -107,7 +156,13 @@ void TForm1::Show(int how) {
 }
 
 void TForm1::CreateControls(HINSTANCE instance) {
+    Font = ControlFont(Dpi);
+    const TWindowDC dc(Window);
+    const TSelected selected(dc.get(), Font.get());
+    const int editHeight = EditHeight(dc.get(), Dpi);
+
     HWND controls[std::size(layout::Controls)] = {};
+    SIZE extents[std::size(layout::Controls)] = {};
     for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
         const layout::TControl& control = layout::Controls[i];
         const wchar_t* windowClass = L"STATIC";
@@ -116,6 +171,7 @@ void TForm1::CreateControls(HINSTANCE instance) {
         switch (control.Kind) {
         case layout::TControlKind::Label:
             style |= SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+            extents[i] = TLabel::Extent(dc.get(), control.Text);
             break;
         case layout::TControlKind::Edit:
             windowClass = L"EDIT";
@@ -124,17 +180,18 @@ void TForm1::CreateControls(HINSTANCE instance) {
             break;
         case layout::TControlKind::Button:
             windowClass = L"BUTTON";
-            style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY; // never the default button
+            style |= WS_TABSTOP | BS_PUSHBUTTON; // never the default button
             break;
         }
-        // Created in the layout's order, which is the tab order of those that take the focus.
+        const RECT place = Placement(control, Dpi, editHeight, extents[i]);
         controls[i] = CreateWindowExW(
-            exStyle, windowClass, control.Text, style, Scaled(control.Left, Dpi),
-            Scaled(control.Top, Dpi), Scaled(control.Width, Dpi), Scaled(control.Height, Dpi),
-            Window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), instance, nullptr);
+            exStyle, windowClass, control.Text, style, place.left, place.top,
+            place.right - place.left, place.bottom - place.top, Window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), instance, nullptr);
         if (controls[i] == nullptr) {
             Fail("CreateWindowExW");
         }
+        SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(Font.get()), FALSE);
         if (control.Kind == layout::TControlKind::Edit) {
             SendMessageW(controls[i], EM_SETLIMITTEXT, 0, 0); // no limit
         }
@@ -155,54 +212,79 @@ void TForm1::CreateControls(HINSTANCE instance) {
     Label7.Handle = at(LAYOUT_CONTROL(Label7));
     Label8.Handle = at(LAYOUT_CONTROL(Label8));
     Label9.Handle = at(LAYOUT_CONTROL(Label9));
-
-    // Windows puts each new window below its earlier siblings; later labels go on top of earlier
-    // ones, and all of them below the controls that take the focus, whose order is the tab order.
-    for (std::size_t i = std::size(layout::Controls); i-- > 0;) {
-        if (layout::Controls[i].Kind == layout::TControlKind::Label) {
-            SetWindowPos(controls[i], HWND_BOTTOM, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
+        if (TLabel* label = LabelWithId(layout::Controls[i].Id)) {
+            label->Measured(extents[i]);
         }
+    }
+
+    // The Z order. Windows puts each new window below its earlier siblings, and Tab follows that
+    // order: on top the controls that take the focus, in their tab order, then the labels, later
+    // ones over earlier ones.
+    std::size_t order[std::size(layout::Controls)] = {};
+    std::size_t placed = 0;
+    for (int tab = 0; tab < static_cast<int>(std::size(layout::Controls)); ++tab) {
+        for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
+            if (layout::Controls[i].TabOrder == tab) {
+                order[placed++] = i;
+            }
+        }
+    }
+    for (std::size_t i = std::size(layout::Controls); i-- > 0;) {
+        if (layout::Controls[i].TabOrder < 0) {
+            order[placed++] = i;
+        }
+    }
+    HWND above = HWND_TOP;
+    for (std::size_t i = 0; i < placed; ++i) {
+        SetWindowPos(controls[order[i]], above, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = controls[order[i]];
     }
 }
 
-void TForm1::Scale() {
-    const HINSTANCE instance = Application->Instance();
-    const LOGFONTW fontDescription = trajectory::win32::MessageFont(Dpi);
-    TFontHandle font(CreateFontIndirectW(&fontDescription));
-    if (!font) {
-        Fail("CreateFontIndirectW");
+TLabel* TForm1::LabelWithId(int id) {
+    for (TLabel* label :
+         {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9}) {
+        if (label->Handle != nullptr && GetDlgCtrlID(label->Handle) == id) {
+            return label;
+        }
     }
-    TEXTMETRICW metrics{};
+    return nullptr;
+}
+
+void TForm1::Rescale() {
+    TFontHandle font = ControlFont(Dpi);
     {
         const TWindowDC dc(Window);
         const TSelected selected(dc.get(), font.get());
-        GetTextMetricsW(dc.get(), &metrics);
-    }
-    // The font's height and the edit box's borders, 21 for the 8-point message font at 96 DPI.
-    const int editHeight = metrics.tmHeight + Scaled(8, Dpi);
-
-    for (const layout::TControl& control : layout::Controls) {
-        const HWND handle = GetDlgItem(Window, control.Id);
-        SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-        const int height =
-            control.Kind == layout::TControlKind::Edit ? editHeight : Scaled(control.Height, Dpi);
-        SetWindowPos(handle, nullptr, Scaled(control.Left, Dpi), Scaled(control.Top, Dpi),
-                     Scaled(control.Width, Dpi), height, SWP_NOZORDER | SWP_NOACTIVATE);
+        const int editHeight = EditHeight(dc.get(), Dpi);
+        for (const layout::TControl& control : layout::Controls) {
+            const HWND handle = GetDlgItem(Window, control.Id);
+            SIZE extent{};
+            if (TLabel* label = LabelWithId(control.Id)) {
+                extent = TLabel::Extent(dc.get(), trajectory::win32::WindowText(handle));
+                label->Measured(extent);
+            }
+            SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+            const RECT place = Placement(control, Dpi, editHeight, extent);
+            SetWindowPos(handle, nullptr, place.left, place.top, place.right - place.left,
+                         place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     Font = std::move(font); // the controls have let go of the old one
-    for (TLabel* label :
-         {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8, &Label9}) {
-        label->Remeasure();
-    }
+    SetIcons();
+    InvalidateRect(Window, nullptr, TRUE);
+}
 
+void TForm1::SetIcons() {
+    const HINSTANCE instance = Application->Instance();
     TIconHandle large = ProgramIcon(instance, trajectory::win32::SystemMetric(SM_CXICON, Dpi));
     TIconHandle small = ProgramIcon(instance, trajectory::win32::SystemMetric(SM_CXSMICON, Dpi));
     SendMessageW(Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
     SendMessageW(Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
-    LargeIcon = std::move(large);
+    LargeIcon = std::move(large); // the window has let go of the old ones
     SmallIcon = std::move(small);
-    InvalidateRect(Window, nullptr, TRUE);
 }
 
 void TForm1::Button1Click(HWND /*Sender*/) {
@@ -260,17 +342,8 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TForm1::OnCommand(int id, int code, HWND control) {
     // Only Button1's press. IDOK and IDCANCEL, which Enter and Escape send, belong to no control.
-    if (id == LAYOUT_CONTROL(Button1).Id) {
-        switch (code) {
-        case BN_CLICKED:
-            Button1Click(control);
-            break;
-        case BN_KILLFOCUS:
-            // Tab shows the focused button as the default, as in a dialog, so that Enter presses
-            // it; once the focus has gone it is an ordinary button again.
-            SendMessageW(control, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-            break;
-        }
+    if (id == LAYOUT_CONTROL(Button1).Id && code == BN_CLICKED) {
+        Button1Click(control);
     }
     return 0;
 }
@@ -286,7 +359,7 @@ LRESULT TForm1::OnDpiChanged(UINT dpi, const RECT& suggested) {
     Dpi = dpi;
     SetWindowPos(Window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    Scale();
+    Rescale();
     return 0;
 }
 

@@ -50,9 +50,14 @@ private:
     LRESULT OnActivate(bool active);
     LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
 
+    // Creates the controls in the layout's order, each at its place for the current density.
     void CreateControls(HINSTANCE instance);
-    // Fonts, icons, positions and sizes for the current density.
-    void Scale();
+    // Fonts, icons, positions and sizes for a new density.
+    void Rescale();
+    // The window's own icons at the current density, where the class's do not fit it.
+    void SetIcons();
+    // The label with that control ID, or nullptr.
+    TLabel* LabelWithId(int id);
 
     HWND Window = nullptr;
     UINT Dpi = 96;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end: the real built program under Xvfb, typed into and clicked with real X input,
 read back through its accessibility tree."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Makes the README's screenshot: the real program under Xvfb after one press of 20 / 30 / 5."""
 
 import os

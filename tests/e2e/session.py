@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A private desktop for driving the real program: an Xvfb display, a session bus with the
 accessibility bus behind it, real X input through xdotool, and the program's accessibility tree
 read through AT-SPI. Each Session has its own display, bus and XDG_RUNTIME_DIR."""
@@ -86,7 +87,19 @@ class Session:
 
     def click(self, node):
         x, y, w, h = self.extents(node)
-        self.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
+        self.move_pointer(x + w // 2, y + h // 2)
+        self.xdotool("click", "1")
+
+    def move_pointer(self, x, y):
+        # Not `mousemove --sync`: that waits for the pointer to move, and when it is already
+        # there (a second click on the same button) it waits out its whole time-out instead.
+        self.xdotool("mousemove", str(x), str(y))
+        wait_for(lambda: self.pointer() == (x, y), 10, f"the pointer at {x}, {y}")
+
+    def pointer(self):
+        shell = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in shell.split())
+        return int(values["X"]), int(values["Y"])
 
     def type_into(self, node, text):
         self.click(node)
@@ -102,6 +115,10 @@ class Session:
         shell = self.xdotool("getwindowgeometry", "--shell", wid)
         values = dict(line.split("=", 1) for line in shell.split())
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def window_class(self, title):
+        """The class part of the window's WM_CLASS, which docks match to a desktop entry."""
+        return x_class_hint(self.display, self.window_id(title))[1]
 
     def screenshot(self, path, x, y, w, h):
         subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", path],
@@ -122,21 +139,50 @@ def wait_for(probe, timeout, what):
         time.sleep(0.05)
 
 
-def close_window(display, window_id):
-    """Asks a window to close the way a window manager's close box does: a WM_DELETE_WINDOW
-    client message (there is no window manager on the private display to do it)."""
+def xlib():
     import ctypes
     import ctypes.util
 
     x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return ctypes, x11
+
+
+def x_class_hint(display, window_id):
+    """The window's WM_CLASS: (instance name, class name)."""
+    ctypes, x11 = xlib()
+
+    class ClassHint(ctypes.Structure):
+        _fields_ = [("res_name", ctypes.c_void_p), ("res_class", ctypes.c_void_p)]
+
+    x11.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ClassHint)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        hint = ClassHint()
+        if not x11.XGetClassHint(dpy, window_id, ctypes.byref(hint)):
+            raise AssertionError(f"window {window_id:#x} has no WM_CLASS")
+        names = tuple(ctypes.string_at(p).decode() for p in (hint.res_name, hint.res_class))
+        for p in (hint.res_name, hint.res_class):
+            x11.XFree(p)
+        return names
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+def close_window(display, window_id):
+    """Asks a window to close the way a window manager's close box does: a WM_DELETE_WINDOW
+    client message (there is no window manager on the private display to do it)."""
+    ctypes, x11 = xlib()
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
     class ClientMessage(ctypes.Structure):
         _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),

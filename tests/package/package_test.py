@@ -1,7 +1,12 @@
-"""The Debian package: built with CPack from this build tree, unpacked into a scratch root, its
-metadata validated, and the installed program started under Xvfb until its window shows."""
+# SPDX-License-Identifier: MIT
+"""The Debian package: built with CPack from this build tree, checked with lintian, unpacked into
+a scratch root, its metadata validated, the program's hardening checked, and the installed
+program started under Xvfb until its window shows."""
 
+import gzip
+import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -46,13 +51,67 @@ class Package(unittest.TestCase):
         self.assertIn("Education;", entry)
         self.assertIn("Science;", entry)
         self.assertIn(f"Icon={APP_ID}\n", entry)
+        for key in ("Name[ru]=", "Comment[ru]=", "StartupWMClass="):
+            self.assertIn("\n" + key, entry)
         subprocess.run(["appstreamcli", "validate", "--no-net",
                         self.path("share", "metainfo", APP_ID + ".metainfo.xml")],
                        check=True, stdout=subprocess.DEVNULL)
 
+    def test_lintian_finds_no_error_or_warning(self):
+        result = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb],
+                                capture_output=True, text=True)
+        report = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
+        self.assertEqual((result.returncode, report), (0, []), result.stdout + result.stderr)
+
+    def test_every_part_carries_the_one_version(self):
+        version = self.field("Version")
+        self.assertRegex(version, r"^\d+\.\d+\.\d+$")
+        with gzip.open(self.path("share", "doc", "trajectory", "changelog.gz"), "rt") as f:
+            self.assertTrue(f.readline().startswith(f"trajectory ({version}) "))
+        with gzip.open(self.path("share", "man", "man1", "trajectory.1.gz"), "rt") as f:
+            self.assertIn(f'"trajectory {version}"', f.read())
+        with open(self.path("share", "metainfo", APP_ID + ".metainfo.xml")) as f:
+            self.assertIn(f'<release version="{version}" ', f.read())
+
+    def test_copyright_is_machine_readable_mit(self):
+        with open(self.path("share", "doc", "trajectory", "copyright")) as f:
+            text = f.read()
+        self.assertTrue(text.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("\nLicense: MIT\n", text)
+
+    def test_program_is_hardened(self):
+        # What Debian's hardening-check looks for, read with binutils' readelf: a position-
+        # independent executable, immediate binding, read-only relocations and the stack
+        # protector. _FORTIFY_SOURCE leaves no mark when no call needs a checked variant (the
+        # program's only candidates are memcpy and memmove on sizes the compiler knows), so it
+        # is checked where it is given, in the compile commands.
+        program = self.path("bin", "trajectory")
+
+        def readelf(option):
+            return subprocess.run(["readelf", "--wide", option, program], check=True,
+                                  capture_output=True, text=True).stdout
+
+        self.assertRegex(readelf("--file-header"), r"Type:\s+DYN \(Position-Independent")
+        dynamic = readelf("--dynamic")
+        self.assertRegex(dynamic, r"\(FLAGS_1\)\s+Flags:.*\bNOW\b.*\bPIE\b")
+        self.assertRegex(dynamic, r"\(FLAGS\)\s+.*\bBIND_NOW\b")
+        self.assertIn(" GNU_RELRO ", readelf("--program-headers"))
+        self.assertIn(" __stack_chk_fail", readelf("--dyn-syms"))
+        with open(os.path.join(BUILD_DIR, "compile_commands.json")) as f:
+            commands = [c["command"] for c in json.load(f)
+                        if os.sep + "src" + os.sep in c["file"]]
+        self.assertTrue(commands)
+        for command in commands:
+            self.assertIn("-D_FORTIFY_SOURCE=", command)
+            self.assertIn("-fstack-protector-strong", command)
+
+    def field(self, name):
+        return subprocess.run(["dpkg-deb", "-f", self.deb, name], check=True,
+                              capture_output=True, text=True).stdout.strip()
+
     def test_declares_what_it_needs(self):
-        depends = subprocess.run(["dpkg-deb", "-f", self.deb, "Depends"], check=True,
-                                 capture_output=True, text=True).stdout
+        depends = self.field("Depends")
         for package in ("libqt6widgets6", "qt6-qpa-plugins", "libc6"):
             self.assertIn(package, depends)
 
@@ -63,6 +122,10 @@ class Package(unittest.TestCase):
             app = session.application()
             session.window(app, "Form1")
             self.assertEqual(session.window_geometry("Form1"), (254, 132, 236, 263))
+            # A dock groups the window under the entry whose StartupWMClass is its class.
+            with open(self.path("share", "applications", APP_ID + ".desktop")) as f:
+                (wm_class,) = re.findall(r"^StartupWMClass=(.*)$", f.read(), re.M)
+            self.assertEqual(session.window_class("Form1"), wm_class)
             process.kill()
             process.wait(10)
         finally:

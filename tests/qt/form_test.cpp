@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window on the offscreen platform: layout, presses, the error dialog, keys and focus.
 #include "Application.h"
 #include "Unit1.h"

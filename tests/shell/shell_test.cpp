@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit-free shell: the error dialog's text, the application's title, the start-up order.
 #include "ErrorText.h"
 #include "Startup.h"
