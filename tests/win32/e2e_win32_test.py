@@ -10,6 +10,7 @@ its own, the test makes a prefix and a display of its own and removes them at th
 import json
 import os
 import re
+import subprocess
 import sys
 import time
 import unittest
@@ -72,11 +73,10 @@ def overlaps(a, b):
 
 class WindowTest(unittest.TestCase):
     """Starts the program for each test and stops it after; self.driver reads it."""
-    log_pixels = None
 
     @classmethod
     def setUpClass(cls):
-        cls.session = DESKTOP.session(cls.log_pixels)
+        cls.session = DESKTOP.session()
         cls.driver = cls.session.driver
 
     @classmethod
@@ -165,7 +165,7 @@ class WindowTest(unittest.TestCase):
     def exit_status(self, process):
         try:
             return process.wait(30)
-        except Exception:
+        except subprocess.TimeoutExpired:
             self.fail("the program is still running")
 
 
