@@ -416,6 +416,7 @@ std::string DescribeDialog(DWORD timeoutMs) {
     std::ostringstream out;
     out << "{\"title\":" << Quoted(WindowText(Dialog)) << ",\"window\":" << Rect(ScreenRect(Dialog))
         << ',' << Styles(Dialog)
+        << ",\"foreground\":" << (GetForegroundWindow() == Dialog ? "true" : "false")
         << ",\"defid\":" << (HIWORD(defId) == DC_HASDEFID ? static_cast<int>(LOWORD(defId)) : 0)
         << ",\"controls\":" << controls << '}';
     return out.str();

@@ -117,10 +117,21 @@ class WindowTest(unittest.TestCase):
 
     def type_into(self, control, text):
         self.click(control)
+        self.wait_focus(control)
         self.session.key("ctrl+a", "BackSpace")
         if text:
             self.session.type(text)
-        self.assertEqual(self.text(control), text)
+        # xdotool returns once it has sent the keys, the program takes them a moment later.
+        try:
+            wait_for(lambda: self.text(control) == text, 10, "the typed text")
+        except AssertionError:
+            self.assertEqual(self.text(control), text)
+
+    def wait_focus(self, control):
+        try:
+            wait_for(lambda: self.focus() == control, 10, f"the focus on {control}")
+        except AssertionError:
+            self.assertEqual(self.focus(), control)
 
     def press(self):
         self.click(BUTTON1)
@@ -132,10 +143,18 @@ class WindowTest(unittest.TestCase):
             self.assertEqual(self.text(LABEL8), expected)
 
     def dialog(self, timeout_ms=20000):
-        return self.call(f"dialog {timeout_ms}")
+        """The error dialog once it is up: mapped on the display and the active window, so
+        that it takes clicks and keys."""
+        self.call(f"dialog {timeout_ms}")
+        self.session.window_id("trajectory")
 
-    def no_dialog(self, timeout_ms=1500):
-        """No error dialog comes up (while one would have come well within the wait)."""
+        def active():
+            dialog = self.driver("dialog 0")
+            return dialog if dialog.get("foreground") else None
+        return wait_for(active, 10, "the dialog to become the active window")
+
+    def no_dialog(self, timeout_ms):
+        """No error dialog is up, nor comes up within the wait."""
         reply = self.driver(f"dialog {timeout_ms}")
         self.assertIn("error", reply, f"an error dialog came up: {reply}")
 
@@ -349,12 +368,6 @@ class ErrorDialog(WindowTest):
 
 
 class Keyboard(WindowTest):
-    def wait_focus(self, control):
-        try:
-            wait_for(lambda: self.focus() == control, 10, f"the focus on {control}")
-        except AssertionError:
-            self.assertEqual(self.focus(), control)
-
     def tab_to(self, control):
         self.wait_focus(EDIT1)
         for _ in range(TAB_ORDER.index(control)):
@@ -389,12 +402,13 @@ class Keyboard(WindowTest):
                            (BUTTON1, "Escape")):
             with self.subTest(f"{key} on {focus}"):
                 self.tab_to(focus)
-                self.session.key(key)
-                self.no_dialog()
+                # The Tab after the key moves the focus in Form1 only once the key has been
+                # handled, and only if no modal dialog came up meanwhile.
+                self.session.key(key, "Tab")
+                self.wait_focus(TAB_ORDER[(TAB_ORDER.index(focus) + 1) % len(TAB_ORDER)])
+                self.no_dialog(200)
                 self.assertEqual(self.text(LABEL8), "label8")
                 self.assertIsNone(self.process.poll())
-                self.session.key("Tab")  # the window still takes keys
-                self.wait_focus(TAB_ORDER[(TAB_ORDER.index(focus) + 1) % len(TAB_ORDER)])
                 self.click(EDIT1)
                 self.wait_focus(EDIT1)
 

@@ -164,6 +164,7 @@ class Session:
             process.kill()
             process.wait()
             raise AssertionError(f"Form1 did not appear (exit status {process.returncode})")
+        self.window_id("Form1")  # mapped on the X display, so it takes clicks
         return process
 
     # -- real X input ----------------------------------------------------------------------
