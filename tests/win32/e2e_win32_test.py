@@ -181,6 +181,17 @@ class WindowTest(unittest.TestCase):
         else:
             raise ValueError(how)
 
+    def drawn(self, rect):
+        """The dark pixels of a rectangle of the screen, once two readings agree."""
+        last = None
+
+        def settled():
+            nonlocal last
+            now, last = last, dark_pixels(self.session.display, rect)
+            return now == last
+        wait_for(settled, 10, "the screen to settle")
+        return last
+
     def exit_status(self, process):
         try:
             return process.wait(30)
@@ -235,7 +246,15 @@ class Layout(WindowTest):
         # The window's big and small icons are the 32 and 16 pixel images of the program's
         # icon, as the desktop gets them. (Wine 8 answers WM_GETICON from another process
         # with no icon, so the driver's reading is checked only where it has one.)
-        shown = window_icons(self.session.display, self.session.window_id("Form1"))
+        form = self.session.window_id("Form1")
+
+        def two_icons():
+            icons = window_icons(self.session.display, form)
+            return icons if len(icons) == 2 else None
+        try:
+            shown = wait_for(two_icons, 10, "the window's two icons")
+        except AssertionError:
+            shown = window_icons(self.session.display, form)
         self.assertEqual(sorted(shown), [(16, 16), (32, 32)])
         for size in (16, 32):
             with self.subTest(size=size):
@@ -259,8 +278,8 @@ class Presses(WindowTest):
     def test_press_and_press_again(self):
         initial = self.controls()[LABEL8]["rect"]
         label9 = self.controls()[LABEL9]["screen"]
-        label9_text = wait_for(lambda: dark_pixels(self.session.display, label9), 10,
-                               "Label9 drawn")
+        label9_text = self.drawn(label9)
+        self.assertTrue(label9_text, "Label9's text on screen")
         for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
             self.type_into(edit, text)
         self.press()
@@ -281,12 +300,7 @@ class Presses(WindowTest):
         self.assertLess(order.index(LABEL9), order.index(LABEL8))
         # On screen: Label8's text shows through Label9, which has no background, and Label9's
         # text is drawn over it.
-        try:
-            wait_for(lambda: len(dark_pixels(self.session.display, label9)) > len(label9_text),
-                     10, "Label8's text under Label9")
-        except AssertionError:
-            pass
-        both = dark_pixels(self.session.display, label9)
+        both = self.drawn(label9)
         self.assertGreater(len(both), len(label9_text), "Label8 shows through Label9")
         self.assertLessEqual(label9_text, both, "Label9's text over Label8's")
         self.assertEqual([self.text(e) for e in (EDIT1, EDIT2, EDIT3)], ["20", "30", "5"])
