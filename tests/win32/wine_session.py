@@ -134,7 +134,12 @@ class Session:
             found = re.search(r"LogPixels\s+REG_DWORD\s+(0x[0-9a-fA-F]+)", query.stdout)
             self.saved_log_pixels = int(found.group(1), 16) if found else 0
             self.set_log_pixels(log_pixels)
-        self.driver = Driver(desktop)
+        try:
+            self.driver = Driver(desktop)
+        except BaseException:
+            if self.saved_log_pixels is not None:
+                self.set_log_pixels(self.saved_log_pixels)
+            raise
         self.last_click = (-100, -100, 0.0)
 
     def set_log_pixels(self, dpi):
