@@ -17,6 +17,8 @@
 //   selection ID          an edit box's selection (EM_GETSEL)
 //   limit ID              an edit box's length limit (EM_GETLIMITTEXT)
 //   set-text ID TEXT      WM_SETTEXT; TEXT is the rest of the line, UTF-8
+//   set-utf16 ID HEX...   WM_SETTEXT of UTF-16 code units given in hex, so also of unpaired
+//                         surrogates, which no UTF-8 text can carry
 //   measure TEXT          the size of TEXT (rest of the line, UTF-8) in the message font at
 //                         the screen's DPI: what a label that sizes itself to its text measures
 //   click ID              posts BM_CLICK to a control of Form1
@@ -414,6 +416,7 @@ std::string DescribeDialog(DWORD timeoutMs) {
     std::ostringstream out;
     out << "{\"title\":" << Quoted(WindowText(Dialog)) << ",\"window\":" << Rect(ScreenRect(Dialog))
         << ',' << Styles(Dialog)
+        << ",\"foreground\":" << (GetForegroundWindow() == Dialog ? "true" : "false")
         << ",\"defid\":" << (HIWORD(defId) == DC_HASDEFID ? static_cast<int>(LOWORD(defId)) : 0)
         << ",\"controls\":" << controls << '}';
     return out.str();
@@ -499,6 +502,17 @@ std::string Run(const std::string& line) {
         return Limit(control);
     if (command == "click")
         return Post(control, BM_CLICK);
+    if (command == "set-utf16") {
+        std::wstring text;
+        unsigned unit = 0;
+        while (in >> std::hex >> unit)
+            text += static_cast<wchar_t>(unit);
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                                 SMTO_ABORTIFHUNG, ReadTimeoutMs, &result))
+            return Error("WM_SETTEXT failed");
+        return "{\"length\":" + std::to_string(WindowText(control).size()) + "}";
+    }
     if (command == "set-text") {
         std::string text;
         if (in.peek() == ' ')

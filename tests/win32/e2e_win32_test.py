@@ -10,6 +10,7 @@ its own, the test makes a prefix and a display of its own and removes them at th
 import json
 import os
 import re
+import subprocess
 import sys
 import time
 import unittest
@@ -17,7 +18,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from session import close_window  # noqa: E402  (WM_DELETE_WINDOW, what a close box sends)
-from wine_session import Desktop, ico_images, wait_for, window_icons  # noqa: E402
+from wine_session import Desktop, dark_pixels, ico_images, wait_for, window_icons  # noqa: E402
 
 PROGRAM = TYPED_TEXTS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -72,11 +73,10 @@ def overlaps(a, b):
 
 class WindowTest(unittest.TestCase):
     """Starts the program for each test and stops it after; self.driver reads it."""
-    log_pixels = None
 
     @classmethod
     def setUpClass(cls):
-        cls.session = DESKTOP.session(cls.log_pixels)
+        cls.session = DESKTOP.session()
         cls.driver = cls.session.driver
 
     @classmethod
@@ -117,10 +117,21 @@ class WindowTest(unittest.TestCase):
 
     def type_into(self, control, text):
         self.click(control)
+        self.wait_focus(control)
         self.session.key("ctrl+a", "BackSpace")
         if text:
             self.session.type(text)
-        self.assertEqual(self.text(control), text)
+        # xdotool returns once it has sent the keys, the program takes them a moment later.
+        try:
+            wait_for(lambda: self.text(control) == text, 10, "the typed text")
+        except AssertionError:
+            self.assertEqual(self.text(control), text)
+
+    def wait_focus(self, control):
+        try:
+            wait_for(lambda: self.focus() == control, 10, f"the focus on {control}")
+        except AssertionError:
+            self.assertEqual(self.focus(), control)
 
     def press(self):
         self.click(BUTTON1)
@@ -132,10 +143,18 @@ class WindowTest(unittest.TestCase):
             self.assertEqual(self.text(LABEL8), expected)
 
     def dialog(self, timeout_ms=20000):
-        return self.call(f"dialog {timeout_ms}")
+        """The error dialog once it is up: mapped on the display and the active window, so
+        that it takes clicks and keys."""
+        self.call(f"dialog {timeout_ms}")
+        self.session.window_id("trajectory")
 
-    def no_dialog(self, timeout_ms=1500):
-        """No error dialog comes up (while one would have come well within the wait)."""
+        def active():
+            dialog = self.driver("dialog 0")
+            return dialog if dialog.get("foreground") else None
+        return wait_for(active, 10, "the dialog to become the active window")
+
+    def no_dialog(self, timeout_ms):
+        """No error dialog is up, nor comes up within the wait."""
         reply = self.driver(f"dialog {timeout_ms}")
         self.assertIn("error", reply, f"an error dialog came up: {reply}")
 
@@ -162,10 +181,21 @@ class WindowTest(unittest.TestCase):
         else:
             raise ValueError(how)
 
+    def drawn(self, rect):
+        """The dark pixels of a rectangle of the screen, once two readings agree."""
+        last = None
+
+        def settled():
+            nonlocal last
+            now, last = last, dark_pixels(self.session.display, rect)
+            return now == last
+        wait_for(settled, 10, "the screen to settle")
+        return last
+
     def exit_status(self, process):
         try:
             return process.wait(30)
-        except Exception:
+        except subprocess.TimeoutExpired:
             self.fail("the program is still running")
 
 
@@ -216,7 +246,15 @@ class Layout(WindowTest):
         # The window's big and small icons are the 32 and 16 pixel images of the program's
         # icon, as the desktop gets them. (Wine 8 answers WM_GETICON from another process
         # with no icon, so the driver's reading is checked only where it has one.)
-        shown = window_icons(self.session.display, self.session.window_id("Form1"))
+        form = self.session.window_id("Form1")
+
+        def two_icons():
+            icons = window_icons(self.session.display, form)
+            return icons if len(icons) == 2 else None
+        try:
+            shown = wait_for(two_icons, 10, "the window's two icons")
+        except AssertionError:
+            shown = window_icons(self.session.display, form)
         self.assertEqual(sorted(shown), [(16, 16), (32, 32)])
         for size in (16, 32):
             with self.subTest(size=size):
@@ -239,6 +277,9 @@ class Layout(WindowTest):
 class Presses(WindowTest):
     def test_press_and_press_again(self):
         initial = self.controls()[LABEL8]["rect"]
+        label9 = self.controls()[LABEL9]["screen"]
+        label9_text = self.drawn(label9)
+        self.assertTrue(label9_text, "Label9's text on screen")
         for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
             self.type_into(edit, text)
         self.press()
@@ -257,6 +298,11 @@ class Presses(WindowTest):
         self.assertTrue(label8["visible"] and controls[LABEL9]["visible"])
         order = self.call("zorder")
         self.assertLess(order.index(LABEL9), order.index(LABEL8))
+        # On screen: Label8's text shows through Label9, which has no background, and Label9's
+        # text is drawn over it.
+        both = self.drawn(label9)
+        self.assertGreater(len(both), len(label9_text), "Label8 shows through Label9")
+        self.assertLessEqual(label9_text, both, "Label9's text over Label8's")
         self.assertEqual([self.text(e) for e in (EDIT1, EDIT2, EDIT3)], ["20", "30", "5"])
 
     def test_overflow_after_angles_1_to_84(self):
@@ -270,6 +316,26 @@ class Presses(WindowTest):
         self.call("dialog-gone 20000")
         self.assertEqual(self.text(LABEL8), "label8" + angles((1, 84)))
         self.assertIsNone(self.process.poll())
+
+
+    def test_field_texts_reach_the_conversion_as_utf8(self):
+        # Field texts as UTF-16 code units; an unpaired surrogate becomes "?", as in the Linux
+        # program.
+        rows = (
+            (["32", "30"], ["33", "30", "43c"], '"30\u043c" is an invalid float.'),
+            (["32", "d800", "30", "dc00"], ["33", "30"], '"2?0?" is an invalid float.'),
+            (["32", "30", "d83d", "de00"], ["33", "30"], '"20\U0001f600" is an invalid float.'),
+        )
+        for edit1, edit2, message in rows:
+            with self.subTest(message):
+                self.call(f"set-utf16 {EDIT1} {' '.join(edit1)}")
+                self.call(f"set-utf16 {EDIT2} {' '.join(edit2)}")
+                self.call(f"set-text {EDIT3} 5")
+                self.press()
+                dialog = self.dialog()
+                self.assertEqual(self.dialog_lines(dialog), [message] + TRAILER)
+                self.answer("OK", dialog)
+                self.call("dialog-gone 20000")
 
 
 class ErrorDialog(WindowTest):
@@ -316,12 +382,6 @@ class ErrorDialog(WindowTest):
 
 
 class Keyboard(WindowTest):
-    def wait_focus(self, control):
-        try:
-            wait_for(lambda: self.focus() == control, 10, f"the focus on {control}")
-        except AssertionError:
-            self.assertEqual(self.focus(), control)
-
     def tab_to(self, control):
         self.wait_focus(EDIT1)
         for _ in range(TAB_ORDER.index(control)):
@@ -355,13 +415,14 @@ class Keyboard(WindowTest):
         for focus, key in ((EDIT1, "Return"), (EDIT3, "Return"), (EDIT2, "Escape"),
                            (BUTTON1, "Escape")):
             with self.subTest(f"{key} on {focus}"):
-                self.tab_to(focus) if focus != EDIT1 else self.wait_focus(EDIT1)
-                self.session.key(key)
-                self.no_dialog()
+                self.tab_to(focus)
+                # The Tab after the key moves the focus in Form1 only once the key has been
+                # handled, and only if no modal dialog came up meanwhile.
+                self.session.key(key, "Tab")
+                self.wait_focus(TAB_ORDER[(TAB_ORDER.index(focus) + 1) % len(TAB_ORDER)])
+                self.no_dialog(200)
                 self.assertEqual(self.text(LABEL8), "label8")
                 self.assertIsNone(self.process.poll())
-                self.session.key("Tab")  # the window still takes keys
-                self.wait_focus(TAB_ORDER[(TAB_ORDER.index(focus) + 1) % len(TAB_ORDER)])
                 self.click(EDIT1)
                 self.wait_focus(EDIT1)
 

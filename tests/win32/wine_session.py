@@ -134,7 +134,13 @@ class Session:
             found = re.search(r"LogPixels\s+REG_DWORD\s+(0x[0-9a-fA-F]+)", query.stdout)
             self.saved_log_pixels = int(found.group(1), 16) if found else 0
             self.set_log_pixels(log_pixels)
-        self.driver = Driver(desktop)
+        try:
+            self.driver = Driver(desktop)
+        except BaseException:
+            if self.saved_log_pixels is not None:
+                self.set_log_pixels(self.saved_log_pixels)
+            raise
+        self.last_click = (-100, -100, 0.0)
 
     def set_log_pixels(self, dpi):
         if dpi:
@@ -163,6 +169,7 @@ class Session:
             process.kill()
             process.wait()
             raise AssertionError(f"Form1 did not appear (exit status {process.returncode})")
+        self.window_id("Form1")  # mapped on the X display, so it takes clicks
         return process
 
     # -- real X input ----------------------------------------------------------------------
@@ -172,13 +179,24 @@ class Session:
                               stdin=subprocess.DEVNULL, capture_output=True, text=True,
                               timeout=60).stdout
 
+    # No "mousemove --sync": it waits for the pointer to move, and so for ever when it is
+    # already there. The X server takes the events in order, so the click lands where it moved.
     def pointer_over(self, rect):
         x, y, w, h = rect
-        self.xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+        self.xdotool("mousemove", str(x + w // 2), str(y + h // 2))
 
     def click_at(self, rect):
-        self.pointer_over(rect)
-        self.xdotool("click", "1")
+        x, y, w, h = rect
+        x, y = x + w // 2, y + h // 2
+        # A second click at the same place within the double-click time (500 ms by default) is
+        # a double click, which for instance does not move the focus into an edit box: wait,
+        # as a user's next press would.
+        last_x, last_y, last_time = self.last_click
+        left = last_time + 0.6 - time.monotonic()
+        if abs(x - last_x) < 8 and abs(y - last_y) < 8 and left > 0:
+            time.sleep(left)
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        self.last_click = (x, y, time.monotonic())
 
     def key(self, *keys):
         self.xdotool("key", "--delay", "40", *keys)
@@ -265,3 +283,55 @@ def ico_images(path):
         rows = [pixels[y * width * 4:(y + 1) * width * 4] for y in range(width)][::-1]
         images[width] = [v for row in rows for v in struct.unpack(f"<{width}I", row)]
     return images
+
+
+def dark_pixels(display, rect, threshold=96):
+    """The pixels of a rectangle of the screen that are darker than threshold (text, on the
+    light face of a window), as a set of (x, y) relative to the rectangle."""
+    import ctypes
+    import ctypes.util
+
+    class XImage(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
+                    ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    left, top, width, height = rect
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        image = x11.XGetImage(dpy, x11.XDefaultRootWindow(dpy), left, top, width, height,
+                              0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        img = image.contents
+        if img.bits_per_pixel != 32:
+            raise RuntimeError(f"{img.bits_per_pixel} bits a pixel")
+        data = ctypes.string_at(img.data, img.bytes_per_line * height)
+        stride = img.bytes_per_line
+        x11.XFree(img.data)
+        x11.XFree(image)
+    finally:
+        x11.XCloseDisplay(dpy)
+    dark = set()
+    for y in range(height):
+        for x in range(width):
+            b, g, r = data[y * stride + 4 * x:y * stride + 4 * x + 3]  # little-endian BGRX
+            if (r * 299 + g * 587 + b * 114) // 1000 < threshold:
+                dark.add((x, y))
+    return dark
