@@ -154,7 +154,7 @@ private slots:
         for (const auto& [label, size] : labels) {
             QCOMPARE(label->size(), size);
         }
-        for (QLineEdit* edit : {form->Edit1, form->Edit2, form->Edit3}) {
+        for (TEdit* edit : {form->Edit1, form->Edit2, form->Edit3}) {
             QCOMPARE(edit->size(), QSize(73, 22));
         }
         QCOMPARE(form->size(), QSize(236, 263));
