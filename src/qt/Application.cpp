@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -227,9 +226,6 @@ void TApplication::HandleException(std::string_view message) noexcept {
     trajectory::LogHandledException(message);
     try {
         const std::string text = trajectory::ErrorDialogText(message);
-        // While the dialog is open, Dispatch runs nothing.
-        Reporting = true;
-        const auto reported = qScopeGuard([this] { Reporting = false; });
         if (!ShowErrorDialog(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))) {
             Terminate();
         }

@@ -8,7 +8,7 @@
 #include <QFontMetrics>
 #include <QString>
 
-#include "errors.h"
+#include "ErrorGuard.h"
 
 #include <exception>
 #include <string_view>
@@ -73,18 +73,9 @@ public:
     // While the error dialog is open nothing runs: the dialog is modal for every path into the
     // program, an accessibility action or a queued click as much as the mouse.
     template <class Handler> void Dispatch(Handler&& handler) noexcept {
-        if (Reporting) {
-            return;
-        }
-        try {
-            std::forward<Handler>(handler)();
-        } catch (const trajectory::Exception& error) {
-            // The message may quote a field's text, zero bytes and all.
-            HandleException(error.Message());
-        } catch (const std::exception& error) {
-            HandleException(error.what());
-        } catch (...) {
-            HandleException({});
+        if (!Guard.IsReporting()) {
+            Guard.Run(std::forward<Handler>(handler),
+                      [this](std::string_view message) { HandleException(message); });
         }
     }
 
@@ -94,10 +85,9 @@ protected:
     // Ends the program at once with exit status 0.
     virtual void Terminate();
 
-    // True while the error dialog is open.
-    bool Reporting = false;
-
 private:
+    trajectory::TErrorGuard Guard;
+
     void HandleException(std::string_view message) noexcept;
 };
 

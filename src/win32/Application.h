@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "errors.h"
+#include "ErrorGuard.h"
 
 #include <exception>
 #include <string>
@@ -26,21 +26,19 @@ public:
     // Runs a handler of the program where Windows calls it. An error escaping from the handler is
     // caught here, so that no exception unwinds through user32, and shown in the error dialog.
     template <class Handler> void Dispatch(Handler&& handler) noexcept {
-        try {
-            std::forward<Handler>(handler)();
-        } catch (const trajectory::Exception& error) {
-            HandleException(error.Message());
-        } catch (const std::exception& error) {
-            HandleException(error.what());
-        } catch (...) {
-            HandleException({});
-        }
+        Guard.Run(std::forward<Handler>(handler),
+                  [this](std::string_view message) { HandleException(message); });
     }
+
+    // True while the error dialog is open: no press runs then, by any path (the dialog's own
+    // message loop still delivers a click posted to Button1, or an accessibility action).
+    bool IsReporting() const noexcept { return Guard.IsReporting(); }
 
     // Runs the message loop until the main window is gone; returns the exit status.
     int Run();
 
 private:
+    trajectory::TErrorGuard Guard;
     void HandleException(std::string_view message) noexcept;
     // Enter on a focused push button presses it, as in a dialog; nowhere else does Enter press
     // anything. Returns true when the message was such a key.

@@ -9,28 +9,22 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct TLocalFree {
-    void operator()(LPWSTR* block) const noexcept { LocalFree(block); }
-};
-
 // The one option the program reads, and the one variable: where the diagnostic log goes.
 void OpenLog() {
     using namespace trajectory;
+    // The command line as the C runtime split it for wWinMain (-municode), without the
+    // program's name.
     std::vector<std::string> arguments;
-    int count = 0;
-    const std::unique_ptr<LPWSTR, TLocalFree> argv(CommandLineToArgvW(GetCommandLineW(), &count));
-    for (int i = 1; argv != nullptr && i < count; ++i) {
-        arguments.push_back(win32::Utf8FromWide(argv.get()[i]));
+    for (int i = 1; __wargv != nullptr && i < __argc; ++i) {
+        arguments.push_back(win32::Utf8FromWide(__wargv[i]));
     }
     const std::string title = ApplicationTitle(win32::Utf8FromWide(win32::ProgramPath()));
     const wchar_t* value = _wgetenv(win32::WideFromUtf8(DiagnosticLogVariable(title)).c_str());

@@ -342,7 +342,7 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT TForm1::OnCommand(int id, int code, HWND control) {
     // Only Button1's press. IDOK and IDCANCEL, which Enter and Escape send, belong to no control.
-    if (id == LAYOUT_CONTROL(Button1).Id && code == BN_CLICKED) {
+    if (id == LAYOUT_CONTROL(Button1).Id && code == BN_CLICKED && !Application->IsReporting()) {
         Button1Click(control);
     }
     return 0;

@@ -86,8 +86,8 @@ class WindowTest(unittest.TestCase):
     def setUp(self):
         self.process = self.start()
 
-    def start(self, locale=None):
-        process = self.session.start(PROGRAM, locale)
+    def start(self, locale=None, args=()):
+        process = self.session.start(PROGRAM, locale, args)
         self.addCleanup(self.stop, process)
         return process
 
@@ -366,6 +366,40 @@ class ErrorDialog(WindowTest):
                 self.call("dialog-gone 20000")
                 self.assertIsNone(self.process.poll())
                 self.assertEqual(self.controls(), before)
+
+    def test_no_press_runs_while_the_dialog_is_open(self):
+        # A click posted to Button1 while the dialog is up, as an accessibility action would
+        # make it: the dialog's own message loop delivers it, and the press must not run.
+        self.press()
+        dialog = self.dialog()
+        for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
+            self.call(f"set-text {edit} {text}")
+        self.call(f"click {BUTTON1}")
+        time.sleep(1)  # for the posted click to arrive
+        self.assertEqual(self.text(LABEL8), "label8")
+        self.answer("OK", dialog)
+        self.call("dialog-gone 20000")
+        time.sleep(1)
+        self.assertEqual(self.text(LABEL8), "label8")
+
+    def test_diagnostic_log_gets_the_error_before_its_dialog(self):
+        # Asked for by the option (Z: is the Unix root under Wine): the record, with the
+        # message escaped ("\\" for a backslash), is written before the dialog opens.
+        folder = os.path.join(self.session.desktop.logs, "debug-log")
+        os.makedirs(folder, exist_ok=True)
+        log = os.path.join(folder, "trajectory.log")
+        if os.path.exists(log):
+            os.remove(log)
+        self.stop(self.process)
+        self.process = self.start(args=("--debug-log=Z:" + log.replace("/", "\\"),))
+        self.call(f"set-text {EDIT1} 2\\x")
+        self.press()
+        dialog = self.dialog()
+        with open(log, "rb") as f:
+            first = f.read().decode("utf-8").splitlines()[0]
+        self.assertEqual(first, 'TApplication.HandleException "2\\\\x" is an invalid float')
+        self.answer("OK", dialog)
+        self.call("dialog-gone 20000")
 
     def test_cancel_escape_and_close_box_end_the_program(self):
         for how in ("Cancel", "Escape", "close box"):

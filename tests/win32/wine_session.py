@@ -156,11 +156,11 @@ class Session:
         if self.saved_log_pixels is not None:
             self.set_log_pixels(self.saved_log_pixels)
 
-    def start(self, program, locale=None):
+    def start(self, program, locale=None, args=()):
         """Starts the program under wine, which waits for it and returns its exit status, and
         waits for Form1."""
         env = dict(self.env, LC_ALL=locale) if locale else self.env
-        process = subprocess.Popen([self.desktop.wine_binary(), program], env=env,
+        process = subprocess.Popen([self.desktop.wine_binary(), program, *args], env=env,
                                    cwd=os.path.dirname(os.path.abspath(program)),
                                    stdin=subprocess.DEVNULL, stdout=self.desktop.log,
                                    stderr=self.desktop.log)

@@ -111,4 +111,9 @@ function(trajectory_add_wine_test)
   set_tests_properties(${arg_NAME} PROPERTIES
     FIXTURES_REQUIRED "${fixtures}" RUN_SERIAL ${serial} TIMEOUT ${arg_TIMEOUT} LABELS wine
     ENVIRONMENT "${_trajectory_wine_env};LC_ALL=${locale};${arg_ENVIRONMENT}")
+  if(arg_DISPLAY)
+    # Windows on the one display take the focus and the real X input from each other: one
+    # display test at a time.
+    set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK wine_display_input)
+  endif()
 endfunction()

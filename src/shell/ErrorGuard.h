@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The error guard that both programs run their handlers in.
+#pragma once
+
+#include "errors.h"
+
+#include <exception>
+#include <string_view>
+#include <utility>
+
+namespace trajectory {
+
+// Runs the program's handlers where the toolkit calls them. An error escaping from a handler is
+// caught here, so that no exception unwinds through the toolkit, and handed to the report with
+// its message (zero bytes and all), from inside the catch handler, where the diagnostic log
+// finds the trace taken where the error was raised. The report shows the error dialog; while it
+// runs, IsReporting() is true, and the press is not run by any path into the program: the dialog
+// is modal for an accessibility action or a queued click as much as for the mouse.
+class TErrorGuard {
+public:
+    template <class Handler, class Report> void Run(Handler&& handler, Report&& report) noexcept {
+        try {
+            std::forward<Handler>(handler)();
+        } catch (const Exception& error) {
+            Handle(report, error.Message());
+        } catch (const std::exception& error) {
+            Handle(report, error.what());
+        } catch (...) {
+            Handle(report, {});
+        }
+    }
+
+    bool IsReporting() const noexcept { return Reporting; }
+
+private:
+    template <class Report> void Handle(Report& report, std::string_view message) noexcept {
+        const bool outer = Reporting;
+        Reporting = true;
+        report(message); // noexcept: it shows the dialog, or ends the program
+        Reporting = outer;
+    }
+
+    bool Reporting = false;
+};
+
+} // namespace trajectory
