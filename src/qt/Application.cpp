@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
-#include "DiagnosticLog.h"
 #include "ErrorText.h"
 #include "Title.h"
 
@@ -222,8 +221,6 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(std::string_view message) noexcept {
-    // Still inside the handler that caught the error, where the log finds its trace.
-    trajectory::LogHandledException(message);
     try {
         const std::string text = trajectory::ErrorDialogText(message);
         if (!ShowErrorDialog(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))) {

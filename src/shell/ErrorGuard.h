@@ -2,6 +2,7 @@
 // The error guard that both programs run their handlers in.
 #pragma once
 
+#include "DiagnosticLog.h"
 #include "errors.h"
 
 #include <exception>
@@ -11,11 +12,12 @@
 namespace trajectory {
 
 // Runs the program's handlers where the toolkit calls them. An error escaping from a handler is
-// caught here, so that no exception unwinds through the toolkit, and handed to the report with
-// its message (zero bytes and all), from inside the catch handler, where the diagnostic log
-// finds the trace taken where the error was raised. The report shows the error dialog; while it
-// runs, IsReporting() is true, and the press is not run by any path into the program: the dialog
-// is modal for an accessibility action or a queued click as much as for the mouse.
+// caught here, so that no exception unwinds through the toolkit, written to the diagnostic log
+// (still inside the catch handler, where the log finds the trace taken where the error was
+// raised) and handed to the report with its message, zero bytes and all. The report shows the
+// error dialog; while it runs, IsReporting() is true, and the press is not run by any path into
+// the program: the dialog is modal for an accessibility action or a queued click as much as
+// for the mouse.
 class TErrorGuard {
 public:
     template <class Handler, class Report> void Run(Handler&& handler, Report&& report) noexcept {
@@ -34,6 +36,7 @@ public:
 
 private:
     template <class Report> void Handle(Report& report, std::string_view message) noexcept {
+        LogHandledException(message); // before the dialog, which may end the program
         const bool outer = Reporting;
         Reporting = true;
         report(message); // noexcept: it shows the dialog, or ends the program

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
-#include "DiagnosticLog.h"
 #include "ErrorDialog.h"
 #include "ErrorText.h"
 #include "Text.h"
@@ -64,7 +63,6 @@ void TApplication::KeepNoDefaultButton() const {
 }
 
 void TApplication::HandleException(std::string_view message) noexcept {
-    trajectory::LogHandledException(message); // before the dialog, which may end the program
     try {
         const std::wstring text =
             trajectory::win32::WideFromUtf8(trajectory::ErrorDialogText(message));
