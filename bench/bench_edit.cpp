@@ -7,6 +7,7 @@
 //   quotes the first box whole), against the text's own size, 30 MB in UTF-8.
 #include "Application.h"
 #include "Unit1.h"
+#include "child_process.h"
 #include "fpu.h"
 #include "ratio_reporter.h"
 
@@ -15,18 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
@@ -107,38 +102,10 @@ int Child(int argc, char** argv, const char* kind, long long size) {
 
 // Runs a child and reads the figure it prints.
 bool RunChild(const std::string& kind, const std::string& size, double& figure) {
-    int out[2];
-    if (pipe(out) != 0) {
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char self[] = "/proc/self/exe";
-    char child[] = "--child";
-    std::string k = kind;
-    std::string n = size;
-    char* args[] = {self, child, k.data(), n.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[128];
-    ssize_t got = 0;
-    while (spawned == 0 && (got = read(out[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(out[0]);
-    int status = 0;
-    if (spawned == 0) {
-        waitpid(pid, &status, 0);
-    }
+    const std::optional<bench::ChildRun> run = bench::RunSelfAsChild({kind, size});
     int focused = 0;
-    return spawned == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(text.c_str(), "%lf %d", &figure, &focused) == 2 && focused == 1;
+    return run && std::sscanf(run->output.c_str(), "%lf %d", &figure, &focused) == 2 &&
+           focused == 1;
 }
 
 void BM_IdleCpu(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // reports the moment its window first receives a paint event and exits.
 #include "Program.h"
 #include "Unit1.h"
+#include "child_process.h"
 #include "ratio_reporter.h"
 
 #include <QApplication>
@@ -14,27 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-extern char** environ;
-
 namespace {
-
-std::int64_t Now() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // Writes the time of the first paint of the watched window to standard output and ends.
 class FirstPaint : public QObject {
@@ -45,7 +31,7 @@ public:
             QMetaObject::invokeMethod(
                 qApp,
                 [] {
-                    std::printf("%lld\n", static_cast<long long>(Now()));
+                    std::printf("%lld\n", static_cast<long long>(bench::SteadyNs()));
                     std::fflush(stdout);
                     std::_Exit(0);
                 },
@@ -86,40 +72,14 @@ int BareWindow(int argc, char** argv) {
 void BM_Startup(benchmark::State& state, const char* kind) {
     double peakKiB = 0;
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) {
-            state.SkipWithError("pipe");
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char self[] = "/proc/self/exe";
-        char child[] = "--child";
-        std::string which = kind;
-        char* args[] = {self, child, which.data(), nullptr};
-        const std::int64_t start = Now();
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char buffer[64] = {};
-        const ssize_t n = spawned == 0 ? read(out[0], buffer, sizeof buffer - 1) : -1;
-        close(out[0]);
-        int status = 0;
-        rusage usage{};
-        if (spawned == 0) {
-            wait4(pid, &status, 0, &usage);
-        }
-        if (n <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::optional<bench::ChildRun> run = bench::RunSelfAsChild({kind});
+        if (!run) {
             state.SkipWithError("the child did not report its first paint");
             return;
         }
-        const std::int64_t painted = std::atoll(buffer);
-        state.SetIterationTime(static_cast<double>(painted - start) * 1e-9);
-        peakKiB += static_cast<double>(usage.ru_maxrss);
+        const std::int64_t painted = std::atoll(run->output.c_str());
+        state.SetIterationTime(static_cast<double>(painted - run->spawnedNs) * 1e-9);
+        peakKiB += static_cast<double>(run->usage.ru_maxrss);
     }
     state.counters["peak_rss_KiB"] =
         benchmark::Counter(peakKiB, benchmark::Counter::kAvgIterations);
