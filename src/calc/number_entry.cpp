@@ -7,20 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-
-#if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-#include <clocale>
-#include <langinfo.h>
-#include <locale.h>
-#endif
+#include <utility>
 
 namespace trajectory {
 
@@ -46,12 +33,12 @@ constexpr Extended BinaryPowers[] = {1e32L,  1e64L,   1e128L,  1e256L,
                                      1e512L, 1e1024L, 1e2048L, 1e4096L};
 
 // Ten to the power n, 0 <= n. At most nine correctly rounded factors, so it is within a few
-// units in the last place. A power above 1e4932 leaves the extended range: overflow.
-Extended PowerOfTen(std::int64_t n) {
+// units in the last place. False when the power leaves the extended range (above 1e4932).
+[[nodiscard]] bool PowerOfTen(std::int64_t n, Extended& factor) noexcept {
     if (n > LargestPower) {
-        throw EOverflow();
+        return false;
     }
-    Extended factor = SmallPowers[n & 31];
+    factor = SmallPowers[n & 31];
     n >>= 5;
     for (const Extended big : BinaryPowers) {
         if (n & 1) {
@@ -59,20 +46,22 @@ Extended PowerOfTen(std::int64_t n) {
         }
         n >>= 1;
     }
-    return factor;
+    return true;
 }
 
-Extended Scale(Extended value, std::int64_t power) {
-    const Extended factor = PowerOfTen(power < 0 ? -power : power);
-    if (power >= 0) {
-        value *= factor;
-        if (std::isinf(value)) {
-            throw EOverflow();
-        }
-    } else {
-        value /= factor; // may become subnormal or zero, which is no error
+// Multiplies value by ten to the power given. False when the factor or the product leaves the
+// extended range; a quotient may become subnormal or zero, which is no error.
+[[nodiscard]] bool Scale(Extended& value, std::int64_t power) noexcept {
+    Extended factor = 1;
+    if (!PowerOfTen(power < 0 ? -power : power, factor)) {
+        return false;
     }
-    return value;
+    if (power < 0) {
+        value /= factor;
+        return true;
+    }
+    value *= factor;
+    return !std::isinf(value);
 }
 
 bool IsDigit(char c) {
@@ -119,59 +108,12 @@ bool Contains(std::string_view text, char c) {
     return false;
 }
 
-} // namespace
-
-TFormatSettings FormatSettingsFromSymbols(std::string_view decimal, std::string_view grouping) {
-    const auto reduce = [](std::string_view symbol, char outsideAscii) {
-        if (symbol.empty()) {
-            return '\0';
-        }
-        return static_cast<unsigned char>(symbol.front()) < 0x80 ? symbol.front() : outsideAscii;
-    };
-    return {reduce(decimal, '.'), reduce(grouping, '\0')};
-}
-
-TFormatSettings ReadRegionalFormat() {
-#if defined(_WIN32)
-    // The user's settings as Windows gives them (at most four characters each), in UTF-8 for the
-    // same reduction as elsewhere: an ASCII first character is the byte that every 8-bit code
-    // page spells it with. A symbol that cannot be read or converted counts as a failed query.
-    const auto symbol = [](LCTYPE type, std::string& out) {
-        wchar_t wide[16] = {};
-        if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, wide, 16) == 0) {
-            return false;
-        }
-        char utf8[64] = {};
-        if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, static_cast<int>(sizeof utf8), nullptr,
-                                nullptr) == 0) {
-            return false;
-        }
-        out = utf8;
-        return true;
-    };
-    std::string decimal, grouping;
-    if (!symbol(LOCALE_SDECIMAL, decimal) || !symbol(LOCALE_STHOUSAND, grouping)) {
-        return {};
-    }
-    return FormatSettingsFromSymbols(decimal, grouping);
-#else
-    // A private locale object: the process-wide locale that setlocale() governs stays as it is.
-    locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (numeric == static_cast<locale_t>(nullptr)) {
-        return {};
-    }
-    const std::string decimal = nl_langinfo_l(RADIXCHAR, numeric);
-    const std::string grouping = nl_langinfo_l(THOUSEP, numeric);
-    freelocale(numeric);
-    return FormatSettingsFromSymbols(decimal, grouping);
-#endif
-}
-
-namespace {
+constexpr TNumberReading Invalid{TNumberOutcome::Invalid, 0};
+constexpr TNumberReading Overflow{TNumberOutcome::Overflow, 0};
 
 // Trims the text [p, last), reads the number in it and computes its value; at(c) gives the byte
 // at c, with the decimal separator already read as ".".
-template <class At> bool ReadNumber(const char* p, const char* last, At at, Extended& value) {
+template <class At> TNumberReading ReadNumber(const char* p, const char* last, At at) noexcept {
     while (p < last && IsControlOrBlank(at(p))) {
         ++p;
     }
@@ -179,7 +121,7 @@ template <class At> bool ReadNumber(const char* p, const char* last, At at, Exte
         --last;
     }
     if (static_cast<std::size_t>(last - p) > MaxLength) {
-        return false;
+        return Invalid;
     }
 
     bool negative = false;
@@ -200,7 +142,7 @@ template <class At> bool ReadNumber(const char* p, const char* last, At at, Exte
     }
     const char* const fractionEnd = p;
     if (integerBegin == integerEnd && fractionBegin == fractionEnd) {
-        return false; // no mantissa digit
+        return Invalid; // no mantissa digit
     }
 
     std::int64_t exponent = 0;
@@ -211,7 +153,7 @@ template <class At> bool ReadNumber(const char* p, const char* last, At at, Exte
             negativeExponent = at(p++) == '-';
         }
         if (p == last || !IsDigit(at(p))) {
-            return false;
+            return Invalid;
         }
         while (p < last && IsDigit(at(p))) {
             const int digit = at(p++) - '0';
@@ -226,7 +168,7 @@ template <class At> bool ReadNumber(const char* p, const char* last, At at, Exte
 
     const std::int64_t power = exponent - (fractionEnd - fractionBegin);
     if (power >= OverflowPower || power <= -OverflowPower) {
-        throw EOverflow(); // the factor beyond 1e4930 leaves the range, whatever the mantissa
+        return Overflow; // the factor beyond 1e4930 leaves the range, whatever the mantissa
     }
     const auto nonZero = [](char c) { return c != '0'; };
     Extended result = 0;
@@ -234,32 +176,30 @@ template <class At> bool ReadNumber(const char* p, const char* last, At at, Exte
                                std::any_of(fractionBegin, fractionEnd, nonZero))) {
         // The digit runs never hold the point, so their bytes are read as they stand.
         result = Mantissa(integerBegin, integerEnd, fractionBegin, fractionEnd);
-        if (power > SplitPower || power < -SplitPower) {
-            const std::int64_t first = power > 0 ? SplitPower : -SplitPower;
-            result = Scale(Scale(result, first), power - first);
-        } else {
-            result = Scale(result, power);
+        const bool split = power > SplitPower || power < -SplitPower;
+        const std::int64_t first = !split ? power : power > 0 ? SplitPower : -SplitPower;
+        if (!Scale(result, first) || (split && !Scale(result, power - first))) {
+            return Overflow;
         }
     }
 
     if (p != last) {
-        return false;
+        return Invalid;
     }
-    value = negative ? -result : result;
-    return true;
+    return {TNumberOutcome::Value, negative ? -result : result};
 }
 
 } // namespace
 
-bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
+TNumberReading ReadFloat(std::string_view text, const TFormatSettings& settings) noexcept {
     const char decimal = settings.DecimalSeparator;
     const char thousands = settings.ThousandSeparator;
 
     if (thousands != '\0' && thousands != decimal && Contains(text, thousands)) {
-        return false;
+        return Invalid;
     }
     if (decimal != '.' && Contains(text, '.')) {
-        return false;
+        return Invalid;
     }
     const char* const first = text.data();
     const char* const last = first + text.size();
@@ -269,11 +209,23 @@ bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& 
                                   ? nullptr
                                   : std::char_traits<char>::find(first, text.size(), decimal);
     if (point == nullptr) {
-        return ReadNumber(
-            first, last, [](const char* c) { return *c; }, value);
+        return ReadNumber(first, last, [](const char* c) { return *c; });
     }
-    return ReadNumber(
-        first, last, [point](const char* c) { return c == point ? '.' : *c; }, value);
+    return ReadNumber(first, last, [point](const char* c) { return c == point ? '.' : *c; });
+}
+
+bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
+    const TNumberReading reading = ReadFloat(text, settings);
+    switch (reading.Outcome) {
+    case TNumberOutcome::Value:
+        value = reading.Value;
+        return true;
+    case TNumberOutcome::Overflow:
+        throw EOverflow();
+    case TNumberOutcome::Invalid:
+        break;
+    }
+    return false;
 }
 
 Extended StrToFloat(std::string_view text, const TFormatSettings& settings) {

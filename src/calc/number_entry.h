@@ -35,28 +35,27 @@ struct TFormatSettings {
 };
 
 // The settings that StrToFloat uses. They start as "." and "," and are replaced once at
-// start-up by ReadRegionalFormat(); nothing changes them afterwards.
+// start-up by ReadRegionalFormat() (regional_format.h); nothing changes them afterwards.
 extern TFormatSettings FormatSettings;
 
-// Reduces the locale's decimal and digit-grouping symbols (UTF-8) to one byte each:
-//   - an empty symbol gives the zero byte;
-//   - a symbol that starts with an ASCII character gives that byte;
-//   - a symbol that starts outside ASCII cannot be typed as one byte of a number, since a number
-//     is ASCII only and the edit boxes hold UTF-8. A decimal symbol outside ASCII (for instance
-//     U+066B in fa_IR) gives ".", so that the user can still type a fraction; a grouping
-//     symbol outside ASCII (U+202F in glibc's fr_FR and ru_RU, U+00A0 elsewhere) gives the zero
-//     byte, so that a number with blanks around it, or with the decimal comma, is still read.
-TFormatSettings FormatSettingsFromSymbols(std::string_view decimal, std::string_view grouping);
+// What a text is under a number format, as ReadFloat finds it.
+enum class TNumberOutcome {
+    Value,    // a number, in Value
+    Invalid,  // not a number (rules 1 to 6 and 8)
+    Overflow, // the value or a power of ten leaves the extended range (rule 7)
+};
 
-// The user's regional number format: the LC_NUMERIC category of the environment's locale
-// (LC_ALL, then LC_NUMERIC, then LANG); on Windows the user's decimal and thousands symbols as
-// GetLocaleInfoW gives them. Both are reduced by FormatSettingsFromSymbols. The process-wide C
-// locale is not touched. When the locale cannot be loaded or queried the defaults "." and ","
-// apply.
-TFormatSettings ReadRegionalFormat();
+struct TNumberReading {
+    TNumberOutcome Outcome = TNumberOutcome::Invalid;
+    Extended Value = 0; // 0 unless Outcome is Value
+};
 
-// Converts text under the given settings. Returns false when the text is not a number; throws
-// EOverflow when the value or a power of ten leaves the extended range.
+// Reads text under the given settings. Never throws: every text has exactly one outcome.
+TNumberReading ReadFloat(std::string_view text, const TFormatSettings& settings) noexcept;
+
+// ReadFloat with its outcomes as the calculation reports them: returns false when the text is not
+// a number, leaving value as it was; throws EOverflow when the value or a power of ten leaves
+// the extended range.
 bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings);
 
 // As TextToFloat, but a text that is not a number raises EConvertError with the message

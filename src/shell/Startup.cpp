@@ -3,6 +3,7 @@
 
 #include "fpu.h"
 #include "number_entry.h"
+#include "regional_format.h"
 
 namespace trajectory {
 

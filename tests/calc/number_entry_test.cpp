@@ -39,14 +39,12 @@ std::vector<TFormatSettings> NonBlankGrouping() {
 const TFormatSettings CommaBlank{',', ' '};
 const TFormatSettings PointComma{'.', ','};
 
-enum class Outcome { Value, Invalid, Overflow };
-
 // Expected values are written with enough digits for IEEE binary128 as well as the x87 format,
 // and are met within a few units in the last place on both.
 struct Case {
     std::string text;
     std::vector<TFormatSettings> settings;
-    Outcome outcome;
+    TNumberOutcome outcome;
     long double value = 0;
 };
 
@@ -59,8 +57,42 @@ std::string Digits(std::size_t n) {
     return std::string(n, '7');
 }
 
-TEST(TextToFloat, FollowsTheRulesInOrder) {
-    using enum Outcome;
+// The two wrappers keep their contract for a text whose reading is known: TextToFloat gives the
+// same value, or false leaving the value alone, or raises EOverflow; StrToFloat gives the same
+// value, or raises EConvertError quoting the text, or EOverflow.
+void ExpectWrappersAgree(const std::string& text, const TFormatSettings& s,
+                         const TNumberReading& reading) {
+    long double value = -1;
+    switch (reading.Outcome) {
+    case TNumberOutcome::Value: {
+        ASSERT_TRUE(TextToFloat(text, value, s));
+        EXPECT_EQ(value, reading.Value);
+        EXPECT_EQ(std::signbit(value), std::signbit(reading.Value));
+        const long double converted = StrToFloat(text, s);
+        EXPECT_EQ(converted, reading.Value);
+        EXPECT_EQ(std::signbit(converted), std::signbit(reading.Value));
+        break;
+    }
+    case TNumberOutcome::Invalid:
+        EXPECT_FALSE(TextToFloat(text, value, s));
+        EXPECT_EQ(value, -1) << "a failed conversion leaves the value alone";
+        try {
+            StrToFloat(text, s);
+            ADD_FAILURE() << "StrToFloat accepted what ReadFloat refused";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "\"" + text + "\" is an invalid float");
+        }
+        break;
+    case TNumberOutcome::Overflow:
+        EXPECT_THROW(TextToFloat(text, value, s), EOverflow);
+        EXPECT_EQ(value, -1);
+        EXPECT_THROW(StrToFloat(text, s), EOverflow);
+        break;
+    }
+}
+
+TEST(ReadFloat, FollowsTheRulesInOrder) {
+    using enum TNumberOutcome;
     const std::vector<Case> cases = {
         // Not numbers at all.
         {"", AllSettings(), Invalid},
@@ -101,7 +133,8 @@ TEST(TextToFloat, FollowsTheRulesInOrder) {
         {"-12e-0", AllSettings(), Value, -12},
         // Length: 255 bytes after trimming may be a number, 256 may not.
         {Digits(255), AllSettings(), Value, 7.777777777777777777777777777777777777778e254L},
-        {"  " + Digits(255) + "  ", NonBlankGrouping(), Value, 7.777777777777777777777777777777777777778e254L},
+        {"  " + Digits(255) + "  ", NonBlankGrouping(), Value,
+         7.777777777777777777777777777777777777778e254L},
         {Digits(256), AllSettings(), Invalid},
         {Digits(300), AllSettings(), Invalid},
         // The edges of the extended range.
@@ -125,42 +158,36 @@ TEST(TextToFloat, FollowsTheRulesInOrder) {
     for (const auto& c : cases) {
         for (const auto& s : c.settings) {
             SCOPED_TRACE("text \"" + c.text + "\" with " + Show(s));
-            long double value = -1;
-            switch (c.outcome) {
-            case Outcome::Value:
-                ASSERT_TRUE(TextToFloat(c.text, value, s));
-                if (c.value == 0) {
-                    EXPECT_EQ(value, 0.0L);
-                    EXPECT_EQ(std::signbit(value), c.text.find('-') == 0);
-                } else {
-                    EXPECT_LE(std::fabs(value / c.value - 1), 8 * LDBL_EPSILON) << value;
-                }
-                break;
-            case Outcome::Invalid:
-                EXPECT_FALSE(TextToFloat(c.text, value, s));
-                EXPECT_EQ(value, -1) << "a failed conversion leaves the value alone";
-                break;
-            case Outcome::Overflow:
-                EXPECT_THROW(TextToFloat(c.text, value, s), EOverflow);
-                break;
+            const TNumberReading reading = ReadFloat(c.text, s);
+            ASSERT_EQ(reading.Outcome, c.outcome);
+            if (c.outcome != Value || c.value == 0) {
+                EXPECT_EQ(reading.Value, 0.0L);
+                EXPECT_EQ(std::signbit(reading.Value), c.outcome == Value && c.text.find('-') == 0);
+            } else {
+                EXPECT_LE(std::fabs(reading.Value / c.value - 1), 8 * LDBL_EPSILON)
+                    << reading.Value;
             }
+            ExpectWrappersAgree(c.text, s, reading);
         }
     }
 }
 
-TEST(TextToFloat, ShortDecimalsAreCorrectlyRounded) {
-    long double value = 0;
-    ASSERT_TRUE(TextToFloat("9,81", value, CommaBlank));
-    EXPECT_EQ(value, 9.81L);
-    ASSERT_TRUE(TextToFloat("3.14", value, PointComma));
-    EXPECT_EQ(value, 3.14L);
-    ASSERT_TRUE(TextToFloat("1e-20", value, PointComma));
-    EXPECT_EQ(value, 1e-20L);
+// The value of a text that ReadFloat reads as a number.
+long double ValueOf(const std::string& text, const TFormatSettings& s) {
+    const TNumberReading reading = ReadFloat(text, s);
+    EXPECT_EQ(reading.Outcome, TNumberOutcome::Value) << text;
+    return reading.Value;
+}
+
+TEST(ReadFloat, ShortDecimalsAreCorrectlyRounded) {
+    EXPECT_EQ(ValueOf("9,81", CommaBlank), 9.81L);
+    EXPECT_EQ(ValueOf("3.14", PointComma), 3.14L);
+    EXPECT_EQ(ValueOf("1e-20", PointComma), 1e-20L);
 }
 
 // The powers of ten come from a table of correctly rounded factors; the result stays within a
 // few units in the last place of the correctly rounded value, across the whole range.
-TEST(TextToFloat, StaysCloseToTheCorrectlyRoundedValue) {
+TEST(ReadFloat, StaysCloseToTheCorrectlyRoundedValue) {
     const char* texts[] = {"1e27",
                            "1e28",
                            "123456789012345678901234567890",
@@ -177,16 +204,14 @@ TEST(TextToFloat, StaysCloseToTheCorrectlyRoundedValue) {
                            "1e-4000"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        long double value = 0;
-        ASSERT_TRUE(TextToFloat(text, value, PointComma));
+        const long double value = ValueOf(text, PointComma);
         const long double exact = std::strtold(text, nullptr);
         EXPECT_LE(std::fabs(value - exact), 4 * std::fabs(exact) * LDBL_EPSILON);
     }
 }
 
-TEST(TextToFloat, TinyValuesBecomeSubnormalWithoutError) {
-    long double value = 0;
-    ASSERT_TRUE(TextToFloat("1e-4940", value, PointComma));
+TEST(ReadFloat, TinyValuesBecomeSubnormalWithoutError) {
+    const long double value = ValueOf("1e-4940", PointComma);
     EXPECT_GT(value, 0.0L);
     EXPECT_LT(value, LDBL_MIN);
 }

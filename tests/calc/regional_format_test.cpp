@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "number_entry.h"
+#include "regional_format.h"
 
 #include <gtest/gtest.h>
 

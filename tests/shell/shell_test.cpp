@@ -4,6 +4,7 @@
 #include "Startup.h"
 #include "Title.h"
 #include "number_entry.h"
+#include "regional_format.h"
 
 #include <gtest/gtest.h>
 
