@@ -1,80 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "DiagnosticLog.h"
 
+#include "DiagnosticLogPlatform.h"
 #include "errors.h"
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <execinfo.h>
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <ctime>
-#endif
 
 namespace trajectory {
-namespace {
 
-constexpr int MaxFrames = 64;
-
-// The trace of the last calculation error raised while the log is open. One thread raises and
-// reports every error, so no lock guards it.
-struct TRaisedTrace {
-    void* Frames[MaxFrames];
-    int Count = 0;
-    unsigned Number = 0;
-};
-TRaisedTrace Raised;
-
-int CaptureFrames(void** frames, int capacity) noexcept {
-#ifdef _WIN32
-    return RtlCaptureStackBackTrace(0, static_cast<DWORD>(capacity), frames, nullptr);
-#else
-    return backtrace(frames, capacity);
-#endif
-}
-
-// OnRaise while the log is open: keeps the trace of the error being raised, without its own
-// frame.
-unsigned TakeRaisedTrace() noexcept {
-    void* frames[MaxFrames + 1];
-    const int count = CaptureFrames(frames, MaxFrames + 1);
-    Raised.Count = count > 0 ? count - 1 : 0;
-    for (int i = 0; i < Raised.Count; ++i) {
-        Raised.Frames[i] = frames[i + 1];
-    }
-    if (++Raised.Number == 0) {
-        Raised.Number = 1; // 0 means "no trace"
-    }
-    return Raised.Number;
-}
-
-// The trace number of the error being handled, if it is a calculation error; 0 otherwise or
-// outside a handler.
-unsigned TraceOfCurrentError() noexcept {
-    const std::exception_ptr current = std::current_exception();
-    if (!current) {
-        return 0;
-    }
-    try {
-        std::rethrow_exception(current);
-    } catch (const Exception& error) {
-        return error.Trace();
-    } catch (...) {
-        return 0;
-    }
-}
+namespace diagnostic_log {
 
 std::string BaseName(std::string_view path) {
     const auto slash = path.find_last_of("/\\");
@@ -87,156 +22,30 @@ std::string Hex(std::uintptr_t value, int width) {
     return text;
 }
 
-#ifdef _WIN32
+} // namespace diagnostic_log
 
-HANDLE LogFile = INVALID_HANDLE_VALUE;
+using namespace diagnostic_log; // the platform half
 
-std::wstring Widened(const std::string& text) {
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
-}
+namespace {
 
-std::string Narrowed(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
+// The trace of the last calculation error raised while the log is open. One thread raises and
+// reports every error, so no lock guards it.
+struct TRaisedTrace {
+    void* Frames[MaxFrames];
+    int Count = 0;
+    unsigned Number = 0;
+};
+TRaisedTrace Raised;
+
+// OnRaise while the log is open: keeps the trace of the error being raised, without its own
+// frame.
+unsigned TakeRaisedTrace() noexcept {
+    Raised.Count = CaptureFrames(Raised.Frames, MaxFrames, 1);
+    if (++Raised.Number == 0) {
+        Raised.Number = 1; // 0 means "no trace"
     }
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-    narrow.pop_back();
-    return narrow;
+    return Raised.Number;
 }
-
-bool Open(const std::string& path) {
-    LogFile = CreateFileW(Widened(path).c_str(), FILE_APPEND_DATA,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    return LogFile != INVALID_HANDLE_VALUE;
-}
-
-bool IsOpen() noexcept {
-    return LogFile != INVALID_HANDLE_VALUE;
-}
-
-void Close() noexcept {
-    CloseHandle(LogFile);
-    LogFile = INVALID_HANDLE_VALUE;
-}
-
-void Write(std::string_view data) noexcept {
-    while (!data.empty()) {
-        DWORD written = 0;
-        if (!WriteFile(LogFile, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) ||
-            written == 0) {
-            return;
-        }
-        data.remove_prefix(written);
-    }
-}
-
-// "module+0xoffset": the offset finds the line with addr2line on the unstripped program.
-std::string Frame(void* address) {
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::string line = Hex(at, 8);
-    HMODULE module = nullptr;
-    wchar_t name[MAX_PATH];
-    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           static_cast<LPCWSTR>(address), &module) &&
-        GetModuleFileNameW(module, name, MAX_PATH) > 0) {
-        line += ' ' + BaseName(Narrowed(name)) + '+' +
-                Hex(at - reinterpret_cast<std::uintptr_t>(module), 1);
-    }
-    return line;
-}
-
-#else
-
-int LogFd = -1;
-
-bool Open(const std::string& path) {
-    // Non-blocking, so that a named pipe without a reader fails at once rather than waiting,
-    // and a full one drops the record rather than stopping the program.
-    LogFd =
-        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (LogFd < 0) {
-        return false;
-    }
-    void* warm[1];
-    backtrace(warm, 1); // loads the unwinder now, not while an error is being raised
-    return true;
-}
-
-bool IsOpen() noexcept {
-    return LogFd >= 0;
-}
-
-void Close() noexcept {
-    close(LogFd);
-    LogFd = -1;
-}
-
-// Writes as much as the file takes. A pipe whose reader has gone raises SIGPIPE, which would
-// end the program: it is blocked around the write and a SIGPIPE this write caused is taken off.
-void Write(std::string_view data) noexcept {
-    sigset_t pipeSignal;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    sigset_t pending;
-    sigpending(&pending);
-    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
-
-    while (!data.empty()) {
-        const ssize_t written = write(LogFd, data.data(), data.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            break;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-
-    if (!wasPending) {
-        sigpending(&pending);
-        if (sigismember(&pending, SIGPIPE) == 1) {
-            const timespec now{};
-            sigtimedwait(&pipeSignal, nullptr, &now);
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-}
-
-// "address file+0xoffset function+0xoffset": the function where the program exports its names,
-// the file offset for addr2line otherwise.
-std::string Frame(void* address) {
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::string line = Hex(at, 16);
-    Dl_info info{};
-    if (dladdr(address, &info) == 0) {
-        return line;
-    }
-    if (info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
-        line += ' ' + BaseName(info.dli_fname) + '+' +
-                Hex(at - reinterpret_cast<std::uintptr_t>(info.dli_fbase), 1);
-    }
-    if (info.dli_sname != nullptr) {
-        int status = -1;
-        char* readable = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-        line += ' ';
-        line += status == 0 && readable != nullptr ? readable : info.dli_sname;
-        std::free(readable);
-        line += '+' + Hex(at - reinterpret_cast<std::uintptr_t>(info.dli_saddr), 1);
-    }
-    return line;
-}
-
-#endif
 
 bool Continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
@@ -315,7 +124,7 @@ void CloseDiagnosticLog() noexcept {
     }
 }
 
-void LogHandledException(std::string_view message) noexcept {
+void LogHandledException(std::string_view message, unsigned trace) noexcept {
     if (!IsOpen()) {
         return;
     }
@@ -323,11 +132,11 @@ void LogHandledException(std::string_view message) noexcept {
         void* here[MaxFrames];
         void* const* frames = here;
         int count = 0;
-        if (const unsigned raised = TraceOfCurrentError(); raised != 0 && raised == Raised.Number) {
+        if (trace != 0 && trace == Raised.Number) {
             frames = Raised.Frames;
             count = Raised.Count;
         } else {
-            count = CaptureFrames(here, MaxFrames);
+            count = CaptureFrames(here, MaxFrames, 0);
         }
         std::string record = "TApplication.HandleException " + EscapeLogMessage(message) + '\n';
         for (int i = 0; i < count; ++i) {

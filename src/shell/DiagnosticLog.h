@@ -45,10 +45,11 @@ void OpenDiagnosticLog(const std::vector<std::string>& arguments, const char* en
 bool DiagnosticLogIsOpen() noexcept;
 
 // Writes the record of an error that reached the error dialog, when the log is open; message is
-// exactly the dialog's message (UTF-8, any bytes). Call it from inside the handler that caught
-// the error, so that the trace taken where a calculation error was raised is found. Never
-// throws, never waits on a reader.
-void LogHandledException(std::string_view message) noexcept;
+// exactly the dialog's message (UTF-8, any bytes). trace is the error's Exception::Trace(), 0 for
+// an error of another kind: the record shows the trace taken where that error was raised, when
+// it is the last one taken, and otherwise the stack of the caller. Never throws, never waits on
+// a reader.
+void LogHandledException(std::string_view message, unsigned trace) noexcept;
 
 // Closes the log; the program does not need it (the log lives as long as the process), tests
 // do.

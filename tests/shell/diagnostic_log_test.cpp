@@ -2,6 +2,7 @@
 // The diagnostic log: which file it names, how a record looks, where its trace is taken, and
 // that a log that cannot be used changes nothing.
 #include "DiagnosticLog.h"
+#include "ErrorGuard.h"
 #include "errors.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,11 @@ namespace trajectory {
     throw EConvertError(message);
 }
 
+// Raises an error in a handler that the error guard runs, as the window does; the guard writes
+// the record.
 [[gnu::noinline]] void LogWhereCaught(const char* message) {
-    try {
-        RaiseDeepInside(message);
-    } catch (const Exception& error) {
-        LogHandledException(error.Message());
-    }
+    TErrorGuard guard;
+    guard.Run([message] { RaiseDeepInside(message); }, [](std::string_view) noexcept {});
 }
 
 namespace {
@@ -164,6 +164,7 @@ TEST_F(DiagnosticLogTest, AppendsOneRecordPerErrorWithTheTraceOfItsRaise) {
     EXPECT_NE(raised, std::string::npos) << trace;
     EXPECT_LT(raised, caught) << trace;
     EXPECT_EQ(trace.find("TakeRaisedTrace"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("CaptureFrames"), std::string::npos) << trace;
 #endif
 }
 
@@ -171,19 +172,33 @@ TEST_F(DiagnosticLogTest, AnErrorFromElsewhereIsTracedWhereItIsCaught) {
     const std::string path = Folder + "/other.log";
     OpenDiagnosticLog({}, path.c_str()); // the environment variable's value
     LogWhereCaught("first");             // leaves a raise trace behind
+    TErrorGuard guard;
+    guard.Run([] { throw std::runtime_error("not ours"); }, [](std::string_view) noexcept {});
+
+    // An error whose trace is no longer the last one taken is traced where it is logged too.
+    unsigned stale = 0;
     try {
-        throw std::runtime_error("not ours");
-    } catch (const std::exception& error) {
-        LogHandledException(error.what());
+        RaiseDeepInside("kept");
+    } catch (const Exception& error) {
+        stale = error.Trace();
     }
+    EXPECT_NE(stale, 0u);
+    LogWhereCaught("later"); // takes the next trace
+    LogHandledException("stale", stale);
+
     const std::string text = ReadFile(path);
-    const std::size_t record = text.find("TApplication.HandleException not ours\n");
-    ASSERT_NE(record, std::string::npos) << text;
-    const std::string trace = text.substr(record);
+    for (const char* message : {"not ours", "stale"}) {
+        SCOPED_TRACE(message);
+        const std::string line = std::string("TApplication.HandleException ") + message + '\n';
+        const std::size_t record = text.find(line);
+        ASSERT_NE(record, std::string::npos) << text;
+        std::string trace = text.substr(record + line.size());
+        trace = trace.substr(0, trace.find("TApplication.HandleException"));
 #ifndef _WIN32
-    EXPECT_EQ(trace.find("RaiseDeepInside"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("RaiseDeepInside"), std::string::npos) << trace;
 #endif
-    EXPECT_NE(trace.find("  #0 0x"), std::string::npos) << trace;
+        EXPECT_EQ(trace.rfind("  #0 0x", 0), 0u) << trace;
+    }
 }
 
 TEST_F(DiagnosticLogTest, OffUnlessAskedForAndWhenItCannotBeOpened) {
