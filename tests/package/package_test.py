@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
-"""The Debian package: built with CPack from this build tree, checked with lintian, unpacked into
-a scratch root, its metadata validated, the program's hardening checked, and the installed
-program started under Xvfb until its window shows."""
+"""The Debian packages: the source package built from this tree by Debian's own tools
+(packaging/debian-build.sh: dpkg-buildpackage -us -uc), the .dsc, the .changes and the .deb
+checked with lintian, the .deb unpacked into a scratch root, its metadata validated, the
+program's hardening checked, the installed program started under Xvfb until its window shows,
+and the package's own autopkgtest run against it."""
 
 import gzip
 import json
@@ -9,6 +11,7 @@ import os
 import re
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 
@@ -16,6 +19,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from session import Session  # noqa: E402
 
 BUILD_DIR = None
+VERSION = None
+SOURCE_DIR = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 APP_ID = "org.trajectory.Trajectory"
 
 
@@ -24,9 +29,19 @@ class Package(unittest.TestCase):
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory(prefix="trajectory-package-")
         out = os.path.join(cls.scratch.name, "out")
-        subprocess.run(["cpack", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
-                        "-B", out], check=True, stdout=subprocess.DEVNULL)
-        (cls.deb,) = [os.path.join(out, f) for f in os.listdir(out) if f.endswith(".deb")]
+        subprocess.run([os.path.join(SOURCE_DIR, "packaging", "debian-build.sh"), out],
+                       check=True, stdout=subprocess.DEVNULL)
+        cls.out = out
+
+        def only(suffix):
+            (name,) = [f for f in os.listdir(out) if f.endswith(suffix)]
+            return os.path.join(out, name)
+
+        (cls.deb,) = [os.path.join(out, f) for f in os.listdir(out)
+                      if f.endswith(".deb") and "-dbgsym_" not in f]
+        cls.dsc = only(".dsc")
+        cls.changes = only(".changes")
+        cls.debian_tar = only(".debian.tar.xz")
         cls.root = os.path.join(cls.scratch.name, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
 
@@ -58,20 +73,43 @@ class Package(unittest.TestCase):
                        check=True, stdout=subprocess.DEVNULL)
 
     def test_lintian_finds_no_error_or_warning(self):
-        result = subprocess.run(["lintian", "--fail-on", "error,warning", self.deb],
-                                capture_output=True, text=True)
-        report = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
-        self.assertEqual((result.returncode, report), (0, []), result.stdout + result.stderr)
+        for package in (self.dsc, self.changes, self.deb):
+            result = subprocess.run(["lintian", "--fail-on", "error,warning", package],
+                                    capture_output=True, text=True)
+            report = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
+            self.assertEqual((result.returncode, report), (0, []),
+                             package + ":\n" + result.stdout + result.stderr)
+
+    def test_source_package_holds_the_debian_folder(self):
+        with open(self.dsc) as f:
+            dsc = f.read()
+        self.assertRegex(dsc, r"(?m)^Format: 3\.0 \(quilt\)$")
+        self.assertRegex(dsc, r"(?m)^Testsuite: autopkgtest$")
+        self.assertRegex(dsc, r"(?m)^Build-Depends: debhelper-compat \(= 13\),")
+        with tarfile.open(self.debian_tar) as t:
+            names = set(t.getnames())
+        for name in ("control", "rules", "copyright", "changelog", "source/format",
+                     "upstream/metadata", "tests/control", "tests/empty-press"):
+            self.assertIn("debian/" + name, names)
 
     def test_every_part_carries_the_one_version(self):
+        # The project's version, with a Debian revision.
         version = self.field("Version")
-        self.assertRegex(version, r"^\d+\.\d+\.\d+$")
-        with gzip.open(self.path("share", "doc", "trajectory", "changelog.gz"), "rt") as f:
+        self.assertRegex(version, rf"^{re.escape(VERSION)}-\d+$")
+        with gzip.open(self.path("share", "doc", "trajectory", "changelog.Debian.gz"), "rt") as f:
             self.assertTrue(f.readline().startswith(f"trajectory ({version}) "))
         with gzip.open(self.path("share", "man", "man1", "trajectory.1.gz"), "rt") as f:
-            self.assertIn(f'"trajectory {version}"', f.read())
+            self.assertIn(f'"trajectory {VERSION}"', f.read())
         with open(self.path("share", "metainfo", APP_ID + ".metainfo.xml")) as f:
-            self.assertIn(f'<release version="{version}" ', f.read())
+            self.assertIn(f'<release version="{VERSION}" ', f.read())
+
+    def test_autopkgtest_passes_on_the_installed_program(self):
+        env = dict(os.environ, PATH=self.path("bin") + os.pathsep + os.environ["PATH"])
+        env.pop("DISPLAY", None)
+        result = subprocess.run([os.path.join(SOURCE_DIR, "debian", "tests", "empty-press")],
+                                env=env, capture_output=True, text=True, timeout=120)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertIn("exit status 0", result.stdout)
 
     def test_copyright_is_machine_readable_mit(self):
         with open(self.path("share", "doc", "trajectory", "copyright")) as f:
@@ -134,4 +172,5 @@ class Package(unittest.TestCase):
 
 if __name__ == "__main__":
     BUILD_DIR = sys.argv.pop(1)
+    VERSION = sys.argv.pop(1)
     unittest.main(verbosity=2)
