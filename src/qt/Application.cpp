@@ -98,68 +98,17 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
 
 QString TErrorDialog::Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
                                 int maxLines) {
-    const QChar ellipsis(0x2026);
-    // The fixed part, from the last empty line on, is always shown whole; only the message
-    // before it is shortened, to at least the width of the fixed lines.
-    qsizetype fixedAt = text.lastIndexOf(QStringLiteral("\n\n"));
-    if (fixedAt < 0) {
-        fixedAt = text.size();
-    }
-    const QString fixed = text.mid(fixedAt);
-    for (const QString& line : fixed.split(QLatin1Char('\n'))) {
-        maxWidth = std::max(maxWidth, metrics.horizontalAdvance(line));
-    }
-    QString message = text.left(fixedAt);
-    // A zero byte is drawn as a visible placeholder, never as a gap.
-    message.replace(QChar(0), QChar(0x2400));
-
-    // The text between the first and the last double quote is the user's: it is drawn in
-    // isolation, so that no direction mark or right-to-left letter in it reorders the words
-    // around it. The message's own words are left to right whatever the user's text begins with.
-    const qsizetype open = message.indexOf(QLatin1Char('"'));
-    const qsizetype close = message.lastIndexOf(QLatin1Char('"'));
-    const bool quoted = open >= 0 && close > open;
-
-    QStringList lines = message.split(QLatin1Char('\n'));
-    if (lines.size() > maxLines) {
-        const qsizetype head = (maxLines - 1) / 2;
-        const qsizetype tail = maxLines - 1 - head;
-        lines =
-            lines.mid(0, head) + QStringList{QString(ellipsis)} + lines.mid(lines.size() - tail);
-    }
-    // Measuring a very long line in full would take long: a line whose first few thousand
-    // characters are already too wide is cut to its two ends before it is elided.
-    constexpr qsizetype Probe = 4000;
-    for (QString& line : lines) {
-        if (line.size() > 2 * Probe &&
-            metrics.horizontalAdvance(QStringView(line).left(Probe).toString()) > maxWidth) {
-            line = line.left(Probe) + ellipsis + line.right(Probe);
-        }
-        if (metrics.horizontalAdvance(line) > maxWidth) {
-            line = metrics.elidedText(line, Qt::ElideMiddle, maxWidth);
-        }
-    }
-    if (quoted) {
-        const QChar lrm(0x200E), fsi(0x2068), pdi(0x2069);
-        // Whether the user's text begins on the first line and ends on the last one; shortening
-        // keeps both ends of a line and the first and last lines.
-        const bool opensFirst = !message.left(open).contains(QLatin1Char('\n'));
-        const bool closesLast = !QStringView(message).mid(close).contains(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            QString& line = lines[i];
-            qsizetype from = 0;
-            qsizetype to = line.size();
-            if (i == 0 && opensFirst) {
-                from = line.indexOf(QLatin1Char('"')) + 1;
-            }
-            if (i == lines.size() - 1 && closesLast) {
-                const qsizetype q = line.lastIndexOf(QLatin1Char('"'));
-                to = q >= from ? q : to;
-            }
-            line = lrm + line.left(from) + fsi + line.mid(from, to - from) + pdi + line.mid(to);
-        }
-    }
-    return lines.join(QLatin1Char('\n')) + fixed;
+    const std::u16string shown = trajectory::DialogTextShown(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                            static_cast<std::size_t>(text.size())),
+        maxWidth, maxLines,
+        [&metrics](std::u16string_view line) {
+            return metrics.horizontalAdvance(QString(reinterpret_cast<const QChar*>(line.data()),
+                                                     static_cast<qsizetype>(line.size())));
+        },
+        trajectory::TDirectionMarks::Isolates);
+    return QString(reinterpret_cast<const QChar*>(shown.data()),
+                   static_cast<qsizetype>(shown.size()));
 }
 
 QString TErrorDialog::Described(QString text) {

@@ -26,14 +26,9 @@ public:
     // The whole text, for the dialog's accessible description.
     QString text() const { return Text; }
 
-    // What the dialog shows of a text, so that it fits on the screen with its buttons: a line
-    // wider than maxWidth is shortened in its middle, and of more than maxLines lines the first
-    // and last ones are kept around a line "…". A text that fits is shown as it is.
-    // Only the message, before the text's last empty line, is shortened so, and to no less than
-    // the widest line after it: the empty line and the fixed lines after it are always whole.
-    // What is drawn differs from the text only by marks: a zero byte becomes U+2400, and the
-    // user's text between the message's first and last double quote is isolated (FSI, PDI) on
-    // each line, which starts left to right (LRM).
+    // What the dialog shows of a text, so that it fits on the screen with its buttons: the
+    // shell's rule (trajectory::DialogTextShown) measured in the dialog's font, the user's text
+    // isolated (FSI, PDI) where it could reorder the message's words.
     static QString Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
                              int maxLines);
 

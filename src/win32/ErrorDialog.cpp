@@ -2,40 +2,31 @@
 #include "ErrorDialog.h"
 
 #include "Dpi.h"
+#include "ErrorText.h"
 #include "Owned.h"
 #include "resource.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace trajectory::win32 {
 
 namespace {
 
-constexpr wchar_t Ellipsis = L'\u2026';
-
-int Width(HDC dc, std::wstring_view text) {
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
-
-// The line shortened in its middle to the most characters that fit in maxWidth with "…".
-std::wstring ElidedMiddle(std::wstring_view line, HDC dc, int maxWidth) {
-    const auto elided = [&](std::size_t kept) {
-        std::wstring text(line.substr(0, kept - kept / 2));
-        text += Ellipsis;
-        text += line.substr(line.size() - kept / 2);
-        return text;
-    };
-    std::size_t fits = 0, tooWide = line.size();
-    while (tooWide - fits > 1) {
-        const std::size_t kept = fits + (tooWide - fits) / 2;
-        (Width(dc, elided(kept)) <= maxWidth ? fits : tooWide) = kept;
-    }
-    return elided(fits);
+// What the dialog shows of a text, measured in dc's font: the shell's rule, with marks that
+// every Windows font draws as nothing.
+std::wstring Displayed(std::wstring_view text, HDC dc, int maxWidth, int maxLines) {
+    const std::u16string shown = DialogTextShown(
+        std::u16string(text.begin(), text.end()), maxWidth, maxLines,
+        [dc](std::u16string_view line) {
+            const std::wstring wide(line.begin(), line.end());
+            SIZE size{};
+            GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &size);
+            return static_cast<int>(size.cx);
+        },
+        TDirectionMarks::Embeddings);
+    return std::wstring(shown.begin(), shown.end());
 }
 
 // The rectangle of the work area of the monitor the window is on.
@@ -214,90 +205,6 @@ bool ShowErrorDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_ERROR), owner, &TFallbackDialog::Procedure,
                         reinterpret_cast<LPARAM>(&dialog));
     return answer != IDCANCEL; // a dialog that could not be made reports as OK would
-}
-
-std::wstring Displayed(std::wstring_view text, HDC dc, int maxWidth, int maxLines) {
-    const auto split = [](std::wstring_view all) {
-        std::vector<std::wstring> lines;
-        for (std::size_t start = 0;;) {
-            const std::size_t end = all.find(L'\n', start);
-            lines.emplace_back(all.substr(start, end == all.npos ? all.npos : end - start));
-            if (end == all.npos) {
-                return lines;
-            }
-            start = end + 1;
-        }
-    };
-    // The fixed part, from the last empty line on, is always shown whole; only the message
-    // before it is shortened, to at least the width of the fixed lines.
-    std::size_t fixedAt = text.rfind(L"\n\n");
-    if (fixedAt == text.npos) {
-        fixedAt = text.size();
-    }
-    const std::wstring_view fixed = text.substr(fixedAt);
-    for (const std::wstring& line : split(fixed)) {
-        maxWidth = std::max(maxWidth, Width(dc, line));
-    }
-    const std::wstring_view message = text.substr(0, fixedAt);
-
-    // The text between the first and the last double quote is the user's: it is drawn in
-    // isolation, so that no direction mark or right-to-left letter in it reorders the words
-    // around it. The message's own words are left to right whatever the user's text begins with.
-    const std::size_t open = message.find(L'"');
-    const std::size_t close = message.rfind(L'"');
-    const bool quoted = open != message.npos && close > open;
-
-    std::vector<std::wstring> lines = split(message);
-    if (maxLines > 0 && lines.size() > static_cast<std::size_t>(maxLines)) {
-        const auto head = static_cast<std::ptrdiff_t>(maxLines - 1) / 2;
-        const auto tail = static_cast<std::ptrdiff_t>(maxLines - 1) - head;
-        std::vector<std::wstring> kept(lines.begin(), lines.begin() + head);
-        kept.emplace_back(1, Ellipsis);
-        kept.insert(kept.end(), lines.end() - tail, lines.end());
-        lines = std::move(kept);
-    }
-    // Measuring a very long line in full would take long: a line whose first few thousand
-    // characters are already too wide is cut to its two ends before it is elided.
-    constexpr std::size_t Probe = 4000;
-    for (std::wstring& line : lines) {
-        if (line.size() > 2 * Probe &&
-            Width(dc, std::wstring_view(line).substr(0, Probe)) > maxWidth) {
-            line = line.substr(0, Probe) + Ellipsis + line.substr(line.size() - Probe);
-        }
-        if (Width(dc, line) > maxWidth) {
-            line = ElidedMiddle(line, dc, maxWidth);
-        }
-    }
-    if (quoted) {
-        constexpr wchar_t Lrm = L'\u200E', Fsi = L'\u2068', Pdi = L'\u2069';
-        // Whether the user's text begins on the first line and ends on the last one; shortening
-        // keeps both ends of a line and the first and last lines.
-        const bool opensFirst = message.substr(0, open).find(L'\n') == message.npos;
-        const bool closesLast = message.substr(close).find(L'\n') == message.npos;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            std::wstring& line = lines[i];
-            std::size_t from = 0;
-            std::size_t to = line.size();
-            if (i == 0 && opensFirst) {
-                from = line.find(L'"') + 1;
-            }
-            if (i + 1 == lines.size() && closesLast) {
-                const std::size_t q = line.rfind(L'"');
-                to = q != line.npos && q >= from ? q : to;
-            }
-            line = Lrm + line.substr(0, from) + Fsi + line.substr(from, to - from) + Pdi +
-                   line.substr(to);
-        }
-    }
-    std::wstring result;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            result += L'\n';
-        }
-        result += lines[i];
-    }
-    result += fixed;
-    return result;
 }
 
 } // namespace trajectory::win32

@@ -158,13 +158,12 @@ class WindowTest(unittest.TestCase):
         reply = self.driver(f"dialog {timeout_ms}")
         self.assertIn("error", reply, f"an error dialog came up: {reply}")
 
-    def dialog_lines(self, dialog, isolation=False):
-        """The dialog's lines; without the marks that isolate the user's text, unless asked."""
+    def dialog_lines(self, dialog):
+        """The dialog's lines, exactly as it holds them."""
         texts = [c["text"] for c in dialog["controls"]
                  if c["class"].upper() == "STATIC" and c["text"]]
         self.assertEqual(len(texts), 1, texts)
-        shown = texts[0] if isolation else re.sub("[\u200e\u2068\u2069]", "", texts[0])
-        return lines(shown)
+        return lines(texts[0])
 
     def dialog_buttons(self, dialog):
         return [c for c in dialog["controls"] if c["class"].upper() == "BUTTON"]
@@ -370,14 +369,14 @@ class ErrorDialog(WindowTest):
                 self.assertEqual(self.controls(), before)
 
     def test_the_users_text_cannot_reorder_the_fixed_words(self):
-        # A right-to-left override typed into a field stays inside the quotes: the text is
-        # drawn isolated, and the line starts left to right. The fixed lines are never shortened,
-        # however long the message.
+        # A right-to-left override typed into a field stays inside the quotes: the line starts
+        # left to right, and the text is embedded left to right with as many marks as close
+        # what it left open. The fixed lines are never shortened, however long the message.
         self.call(f"set-utf16 {EDIT1} 202e 61 62 63")
         self.press()
         dialog = self.dialog()
-        self.assertEqual(self.dialog_lines(dialog, isolation=True),
-                         ['\u200e"\u2068\u202eabc\u2069" is an invalid float.'] + TRAILER)
+        self.assertEqual(self.dialog_lines(dialog),
+                         ['\u200e"\u202a\u202eabc\u202c\u202c" is an invalid float.'] + TRAILER)
         self.answer("OK", dialog)
         self.call("dialog-gone 20000")
         self.call(f"set-text {EDIT1} {'7' * 3000}x")
