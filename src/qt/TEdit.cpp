@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TEdit.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "TEditAccessible.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -20,7 +20,6 @@
 #include <QTextLine>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -44,138 +43,10 @@ QString Drawn(QStringView text) {
     return shown;
 }
 
-// The text as a screen reader gets it: whole, a zero byte (which would end it on the way there)
-// as the placeholder drawn.
-QString Heard(QStringView text) {
-    return text.toString().replace(QChar(0), QChar(0x2400));
-}
-
-} // namespace
-
-// Screen readers see the box as editable text: its whole text, the cursor and the selection, and
-// they may edit it, but not while a modal dialog (the error dialog) blocks the window.
-class TEditAccessible : public QAccessibleWidget,
-                        public QAccessibleTextInterface,
-                        public QAccessibleEditableTextInterface {
-public:
-    explicit TEditAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::EditableText) {}
-
-    TEdit* Edit() const { return static_cast<TEdit*>(widget()); }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(this);
-        }
-        if (type == QAccessible::EditableTextInterface) {
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) {
-            return Heard(Edit()->Text);
-        }
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.editable = true;
-        s.selectableText = true;
-        s.focusable = true;
-        return s;
-    }
-
-    // QAccessibleTextInterface
-    void selection(int n, int* start, int* end) const override {
-        *start = *end = 0;
-        if (n == 0 && Edit()->hasSelectedText()) {
-            *start = static_cast<int>(Edit()->selectionStart());
-            *end = static_cast<int>(Edit()->selectionEnd());
-        }
-    }
-    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int n) override {
-        if (n == 0) {
-            Edit()->deselect();
-        }
-    }
-    void setSelection(int n, int start, int end) override {
-        if (n == 0) {
-            Edit()->setSelection(start, end - start);
-        }
-    }
-    int cursorPosition() const override { return static_cast<int>(Edit()->Cursor); }
-    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
-    QString text(int start, int end) const override {
-        start = std::max(start, 0);
-        return end < start ? QString() : Heard(QStringView(Edit()->Text).mid(start, end - start));
-    }
-    int characterCount() const override { return static_cast<int>(Edit()->Text.size()); }
-    QRect characterRect(int offset) const override {
-        const TEdit* edit = Edit();
-        const qsizetype local = offset - edit->First;
-        const QTextLayout& layout = edit->Visible();
-        if (local < 0 || local >= layout.text().size() || layout.lineCount() == 0) {
-            return {};
-        }
-        const QTextLine line = layout.lineAt(0);
-        const int at = static_cast<int>(local);
-        const qreal left = line.cursorToX(at);
-        const qreal right = line.cursorToX(layout.nextCursorPosition(at));
-        const QRect box = edit->LineRect();
-        const QRect r(static_cast<int>(box.x() + std::min(left, right)), box.y(),
-                      static_cast<int>(std::abs(right - left)) + 1, box.height());
-        return QRect(edit->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override {
-        return static_cast<int>(Edit()->At(Edit()->mapFromGlobal(point)));
-    }
-    void scrollToSubstring(int start, int /*end*/) override { Edit()->setCursorPosition(start); }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = 0;
-        *end = characterCount();
-        (void)offset;
-        return {};
-    }
-
-    // QAccessibleEditableTextInterface
-    void deleteText(int start, int end) override { replaceText(start, end, {}); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override {
-        if (Blocked()) {
-            return;
-        }
-        TEdit* edit = Edit();
-        const qsizetype from = std::clamp<qsizetype>(start, 0, edit->Text.size());
-        const qsizetype to = std::clamp<qsizetype>(end, from, edit->Text.size());
-        edit->Replace(from, to - from, text, false);
-        emit edit->textEdited(edit->Text);
-    }
-
-private:
-    bool Blocked() const {
-        const QWidget* modal = QApplication::activeModalWidget();
-        return modal != nullptr && modal != widget()->window();
-    }
-};
-
-namespace {
-
-QAccessibleInterface* TEditAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("TEdit") && object != nullptr && object->isWidgetType()) {
-        return new TEditAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEdit::TEdit(QWidget* parent) : QWidget(parent) {
-    static std::once_flag factory;
-    std::call_once(factory, [] { QAccessible::installFactory(TEditAccessibleFactory); });
+    TEditAccessible::Install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression);
@@ -191,61 +62,38 @@ TEdit::~TEdit() = default;
 // -- the text -----------------------------------------------------------------------------------
 
 void TEdit::setText(const QString& text) {
-    const QString old = Text;
-    Text = text.left(MaxLength);
-    Undo.clear();
-    Redo.clear();
-    Typing = false;
-    Cursor = Anchor = Text.size();
-    Changed(0, old, Text);
+    Changed(Line.SetText(text));
 }
 
 void TEdit::setMaxLength(int length) {
-    MaxLength = std::max(length, 0);
-    if (Text.size() > MaxLength) {
-        setText(Text);
-    }
+    Changed(Line.SetMaxLength(length));
 }
 
 void TEdit::setCursorPosition(qsizetype position) {
-    Move(std::clamp<qsizetype>(position, 0, Text.size()), false);
-}
-
-QString TEdit::selectedText() const {
-    return Text.mid(selectionStart(), selectionEnd() - selectionStart());
+    Move(std::clamp<qsizetype>(position, 0, Line.Text().size()), false);
 }
 
 void TEdit::setSelection(qsizetype start, qsizetype length) {
-    const qsizetype oldCursor = Cursor;
-    const qsizetype oldAnchor = Anchor;
-    Anchor = std::clamp<qsizetype>(start, 0, Text.size());
-    Cursor = std::clamp<qsizetype>(start + length, 0, Text.size());
-    SelectionMoved(oldCursor, oldAnchor);
+    Select(start, start + length);
 }
 
 void TEdit::selectAll() {
-    const qsizetype oldCursor = Cursor;
-    const qsizetype oldAnchor = Anchor;
-    Anchor = 0;
-    Cursor = Text.size();
-    SelectionMoved(oldCursor, oldAnchor);
+    Select(0, Line.Text().size());
 }
 
 void TEdit::deselect() {
-    const qsizetype oldAnchor = Anchor;
-    Anchor = Cursor;
-    SelectionMoved(Cursor, oldAnchor);
+    Select(Line.Cursor(), Line.Cursor());
 }
 
 void TEdit::insert(const QString& text) {
-    Replace(selectionStart(), selectionEnd() - selectionStart(), text, false);
+    Changed(Line.ReplaceSelection(text, false));
 }
 
 void TEdit::cut() {
     if (hasSelectedText()) {
         copy();
         insert({});
-        emit textEdited(Text);
+        emit textEdited(Line.Text());
     }
 }
 
@@ -259,110 +107,62 @@ void TEdit::paste() {
     const QString pasted = QGuiApplication::clipboard()->text();
     if (!pasted.isEmpty() || hasSelectedText()) {
         insert(pasted);
-        emit textEdited(Text);
+        emit textEdited(Line.Text());
     }
 }
 
 void TEdit::undo() {
-    if (Undo.empty()) {
-        return;
+    if (const std::optional<TLineChange> change = Line.Undo()) {
+        Changed(change);
+        emit textEdited(Line.Text());
     }
-    TChange change = std::move(Undo.back());
-    Undo.pop_back();
-    Text.replace(change.At, change.Inserted.size(), change.Removed);
-    Cursor = change.CursorBefore;
-    Anchor = change.AnchorBefore;
-    Typing = false;
-    Changed(change.At, change.Inserted, change.Removed);
-    Redo.push_back(std::move(change));
-    emit textEdited(Text);
 }
 
 void TEdit::redo() {
-    if (Redo.empty()) {
-        return;
+    if (const std::optional<TLineChange> change = Line.Redo()) {
+        Changed(change);
+        emit textEdited(Line.Text());
     }
-    TChange change = std::move(Redo.back());
-    Redo.pop_back();
-    Text.replace(change.At, change.Removed.size(), change.Inserted);
-    Cursor = Anchor = change.At + change.Inserted.size();
-    Typing = false;
-    Changed(change.At, change.Removed, change.Inserted);
-    Undo.push_back(std::move(change));
-    emit textEdited(Text);
 }
 
-void TEdit::Replace(qsizetype from, qsizetype length, QString with, bool typed) {
-    const qsizetype room = MaxLength - (Text.size() - length);
-    if (with.size() > room) {
-        with.truncate(std::max<qsizetype>(room, 0));
-    }
-    if (length == 0 && with.isEmpty()) {
-        return;
-    }
-    QString removed = Text.mid(from, length);
-    TChange change{from, removed, with, Cursor, Anchor};
-    Text.replace(from, length, with);
-    // Typing goes back in one step, as far as the last thing that was not typing.
-    if (typed && Typing && !Undo.empty() && removed.isEmpty() && Undo.back().Removed.isEmpty() &&
-        Undo.back().At + Undo.back().Inserted.size() == from) {
-        Undo.back().Inserted += with;
-    } else {
-        Undo.push_back(std::move(change));
-    }
-    Redo.clear();
-    Typing = typed;
-    Cursor = Anchor = from + with.size();
-    Changed(from, removed, with);
+void TEdit::Replace(qsizetype from, qsizetype length, const QString& with, bool typed) {
+    Changed(Line.Replace(from, length, with, typed));
 }
 
-void TEdit::Changed(qsizetype at, const QString& removed, const QString& inserted) {
+void TEdit::Changed(const std::optional<TLineChange>& change) {
+    if (!change) {
+        return;
+    }
     ViewDirty = true;
     Reveal();
     RestartBlink();
     update();
-    if (QAccessible::isActive()) {
-        if (!removed.isEmpty()) {
-            QAccessibleTextRemoveEvent event(this, static_cast<int>(at), Heard(removed));
-            QAccessible::updateAccessibility(&event);
-        }
-        if (!inserted.isEmpty()) {
-            QAccessibleTextInsertEvent event(this, static_cast<int>(at), Heard(inserted));
-            QAccessible::updateAccessibility(&event);
-        }
-        QAccessibleTextCursorEvent cursor(this, static_cast<int>(Cursor));
-        QAccessible::updateAccessibility(&cursor);
-    }
-    emit textChanged(Text);
+    TEditAccessible::TextChanged(this, *change);
+    emit textChanged(Line.Text());
 }
 
 void TEdit::Move(qsizetype position, bool select) {
-    const qsizetype oldCursor = Cursor;
-    const qsizetype oldAnchor = Anchor;
-    Cursor = position;
-    if (!select) {
-        Anchor = position;
-    }
-    Typing = false;
+    const qsizetype oldCursor = Line.Cursor();
+    const qsizetype oldAnchor = Line.Anchor();
+    Line.Move(position, select);
+    SelectionMoved(oldCursor, oldAnchor);
+}
+
+void TEdit::Select(qsizetype anchor, qsizetype cursor) {
+    const qsizetype oldCursor = Line.Cursor();
+    const qsizetype oldAnchor = Line.Anchor();
+    Line.Select(anchor, cursor);
     SelectionMoved(oldCursor, oldAnchor);
 }
 
 void TEdit::SelectionMoved(qsizetype oldCursor, qsizetype oldAnchor) {
-    if (Cursor == oldCursor && Anchor == oldAnchor) {
+    if (Line.Cursor() == oldCursor && Line.Anchor() == oldAnchor) {
         return;
     }
     Reveal();
     RestartBlink();
     update();
-    if (QAccessible::isActive()) {
-        if (Cursor != oldCursor) {
-            QAccessibleTextCursorEvent event(this, static_cast<int>(Cursor));
-            QAccessible::updateAccessibility(&event);
-        }
-        QAccessibleTextSelectionEvent event(this, static_cast<int>(selectionStart()),
-                                            static_cast<int>(selectionEnd()));
-        QAccessible::updateAccessibility(&event);
-    }
+    TEditAccessible::SelectionMoved(this, Line.Cursor() != oldCursor);
     if (hasSelectedText() || oldCursor != oldAnchor) {
         emit selectionChanged();
     }
@@ -421,18 +221,9 @@ qsizetype TEdit::Span() const {
     return 64 + 4 * static_cast<qsizetype>(std::max(width(), 1));
 }
 
-qsizetype TEdit::Aligned(qsizetype position) const {
-    position = std::clamp<qsizetype>(position, 0, Text.size());
-    if (position > 0 && position < Text.size() && Text.at(position).isLowSurrogate() &&
-        Text.at(position - 1).isHighSurrogate()) {
-        --position;
-    }
-    return position;
-}
-
 void TEdit::LayOut(QTextLayout& layout, qsizetype from, qsizetype to) const {
     layout.clearLayout();
-    layout.setText(Drawn(QStringView(Text).mid(from, to - from)));
+    layout.setText(Drawn(QStringView(Line.Text()).mid(from, to - from)));
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -449,9 +240,9 @@ void TEdit::LayOut(QTextLayout& layout, qsizetype from, qsizetype to) const {
 
 const QTextLayout& TEdit::Visible() const {
     if (ViewDirty) {
-        const qsizetype to = Aligned(std::min(Text.size(), First + Span()));
-        const bool preedit = !Preedit.isEmpty() && Cursor >= First && Cursor <= to;
-        View.setPreeditArea(preedit ? static_cast<int>(Cursor - First) : -1,
+        const qsizetype to = Line.Aligned(std::min(Line.Text().size(), First + Span()));
+        const bool preedit = !Preedit.isEmpty() && Line.Cursor() >= First && Line.Cursor() <= to;
+        View.setPreeditArea(preedit ? static_cast<int>(Line.Cursor() - First) : -1,
                             preedit ? Preedit : QString());
         LayOut(View, First, to);
         ViewDirty = false;
@@ -462,9 +253,9 @@ const QTextLayout& TEdit::Visible() const {
 qsizetype TEdit::Step(qsizetype from, int direction, QTextLayout::CursorMode mode) const {
     // Enough text around `from` for any cluster of characters or word a user types.
     const qsizetype around = mode == QTextLayout::SkipWords ? 256 : 32;
-    const qsizetype lo = Aligned(from - around);
-    const qsizetype hi = Aligned(from + around);
-    QTextLayout layout(Drawn(QStringView(Text).mid(lo, hi - lo)), font());
+    const qsizetype lo = Line.Aligned(from - around);
+    const qsizetype hi = Line.Aligned(from + around);
+    QTextLayout layout(Drawn(QStringView(Line.Text()).mid(lo, hi - lo)), font());
     const int local = static_cast<int>(from - lo);
     const int to = direction > 0 ? layout.nextCursorPosition(local, mode)
                                  : layout.previousCursorPosition(local, mode);
@@ -476,7 +267,7 @@ qsizetype TEdit::Fitting(qsizetype end, qreal room) const {
     qsizetype lo = 0;
     QTextLayout layout;
     for (qsizetype back = 32;; back *= 2) {
-        lo = Aligned(end - std::min(back, Span()));
+        lo = Line.Aligned(end - std::min(back, Span()));
         LayOut(layout, lo, end);
         if (lo == 0 || back >= Span() || layout.lineAt(0).naturalTextWidth() > room) {
             break;
@@ -493,25 +284,25 @@ qsizetype TEdit::Fitting(qsizetype end, qreal room) const {
 
 void TEdit::Reveal() {
     const qreal room = std::max(LineRect().width(), 1);
-    First = Aligned(std::min(First, Text.size()));
-    if (Cursor < First) {
-        First = Cursor;
-    } else if (Cursor - First > Span()) {
-        First = Fitting(Cursor, room);
+    First = Line.Aligned(std::min(First, Line.Text().size()));
+    if (Line.Cursor() < First) {
+        First = Line.Cursor();
+    } else if (Line.Cursor() - First > Span()) {
+        First = Fitting(Line.Cursor(), room);
     } else {
         QTextLayout layout;
-        LayOut(layout, First, Cursor);
+        LayOut(layout, First, Line.Cursor());
         if (layout.lineAt(0).naturalTextWidth() > room) {
-            First = Fitting(Cursor, room);
+            First = Fitting(Line.Cursor(), room);
         }
     }
     // No empty room at the right while there is text hidden at the left: when one more
     // character at the left would fit, the end of the text moves to the right edge.
-    if (First > 0 && Text.size() - First <= Span()) {
+    if (First > 0 && Line.Text().size() - First <= Span()) {
         QTextLayout layout;
-        LayOut(layout, Aligned(First - 1), Text.size());
+        LayOut(layout, Line.Aligned(First - 1), Line.Text().size());
         if (layout.lineAt(0).naturalTextWidth() <= room) {
-            First = std::min(First, Fitting(Text.size(), room));
+            First = std::min(First, Fitting(Line.Text().size(), room));
         }
     }
     ViewDirty = true;
@@ -528,7 +319,7 @@ qsizetype TEdit::At(QPoint point) const {
         return First;
     }
     const int local = layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
-    return std::min(Text.size(), First + local);
+    return std::min(Line.Text().size(), First + local);
 }
 
 QRect TEdit::CursorRect() const {
@@ -537,7 +328,7 @@ QRect TEdit::CursorRect() const {
     if (layout.lineCount() == 0) {
         return {};
     }
-    const int local = static_cast<int>(Cursor - First);
+    const int local = static_cast<int>(Line.Cursor() - First);
     const qreal x = layout.lineAt(0).cursorToX(local + (Preedit.isEmpty() ? 0 : PreeditCursor));
     const int w = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     return QRect(box.x() + static_cast<int>(x) - 1, box.y(), w + 2, box.height());
@@ -581,8 +372,8 @@ void TEdit::paintEvent(QPaintEvent* /*event*/) {
         layout.drawCursor(&painter, box.topLeft(), static_cast<int>(DropAt - First),
                           style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     }
-    if (hasFocus() && CursorShown && Cursor >= First && Cursor - First <= shown) {
-        const int local = static_cast<int>(Cursor - First);
+    if (hasFocus() && CursorShown && Line.Cursor() >= First && Line.Cursor() - First <= shown) {
+        const int local = static_cast<int>(Line.Cursor() - First);
         layout.drawCursor(&painter, box.topLeft(), local + (Preedit.isEmpty() ? 0 : PreeditCursor),
                           style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     }
@@ -630,54 +421,66 @@ void TEdit::changeEvent(QEvent* event) {
 
 namespace {
 
-// The standard keys the box answers itself, so that no shortcut takes them from it.
-const QKeySequence::StandardKey EditKeys[] = {
-    QKeySequence::Undo,
-    QKeySequence::Redo,
-    QKeySequence::SelectAll,
-    QKeySequence::Copy,
-    QKeySequence::Paste,
-    QKeySequence::Cut,
-    QKeySequence::Delete,
-    QKeySequence::DeleteEndOfLine,
-    QKeySequence::DeleteStartOfWord,
-    QKeySequence::DeleteEndOfWord,
-    QKeySequence::MoveToNextChar,
-    QKeySequence::MoveToPreviousChar,
-    QKeySequence::SelectNextChar,
-    QKeySequence::SelectPreviousChar,
-    QKeySequence::MoveToNextWord,
-    QKeySequence::MoveToPreviousWord,
-    QKeySequence::SelectNextWord,
-    QKeySequence::SelectPreviousWord,
-    QKeySequence::MoveToStartOfLine,
-    QKeySequence::MoveToEndOfLine,
-    QKeySequence::MoveToStartOfBlock,
-    QKeySequence::MoveToEndOfBlock,
-    QKeySequence::MoveToStartOfDocument,
-    QKeySequence::MoveToEndOfDocument,
-    QKeySequence::SelectStartOfLine,
-    QKeySequence::SelectEndOfLine,
-    QKeySequence::SelectStartOfBlock,
-    QKeySequence::SelectEndOfBlock,
-    QKeySequence::SelectStartOfDocument,
-    QKeySequence::SelectEndOfDocument,
-};
-
 bool Typed(const QKeyEvent* event) {
     const QString text = event->text();
     return !text.isEmpty() && text.at(0).isPrint() &&
            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+constexpr auto Chars = QTextLayout::SkipCharacters;
+constexpr auto Words = QTextLayout::SkipWords;
+
 } // namespace
+
+const TEdit::TKeyBinding TEdit::KeyBindings[] = {
+    {QKeySequence::Undo, [](TEdit& e) { e.undo(); }},
+    {QKeySequence::Redo, [](TEdit& e) { e.redo(); }},
+    {QKeySequence::SelectAll,
+     [](TEdit& e) {
+         e.selectAll();
+         e.CopyToSelection();
+     }},
+    {QKeySequence::Copy, [](TEdit& e) { e.copy(); }},
+    {QKeySequence::Paste, [](TEdit& e) { e.paste(); }},
+    {QKeySequence::Cut, [](TEdit& e) { e.cut(); }},
+    {QKeySequence::Delete, [](TEdit& e) { e.RemoveByKey(e.Next(Chars)); }},
+    {QKeySequence::DeleteEndOfLine, [](TEdit& e) { e.RemoveByKey(e.Line.Text().size()); }},
+    {QKeySequence::DeleteStartOfWord, [](TEdit& e) { e.RemoveByKey(e.Previous(Words)); }},
+    {QKeySequence::DeleteEndOfWord, [](TEdit& e) { e.RemoveByKey(e.Next(Words)); }},
+    {QKeySequence::MoveToNextChar, [](TEdit& e) { e.MoveByKey(e.Next(Chars), false); }},
+    {QKeySequence::MoveToPreviousChar, [](TEdit& e) { e.MoveByKey(e.Previous(Chars), false); }},
+    {QKeySequence::SelectNextChar, [](TEdit& e) { e.MoveByKey(e.Next(Chars), true); }},
+    {QKeySequence::SelectPreviousChar, [](TEdit& e) { e.MoveByKey(e.Previous(Chars), true); }},
+    {QKeySequence::MoveToNextWord, [](TEdit& e) { e.MoveByKey(e.Next(Words), false); }},
+    {QKeySequence::MoveToPreviousWord, [](TEdit& e) { e.MoveByKey(e.Previous(Words), false); }},
+    {QKeySequence::SelectNextWord, [](TEdit& e) { e.MoveByKey(e.Next(Words), true); }},
+    {QKeySequence::SelectPreviousWord, [](TEdit& e) { e.MoveByKey(e.Previous(Words), true); }},
+    // One line: its start and end are the block's and the document's too.
+    {QKeySequence::MoveToStartOfLine, [](TEdit& e) { e.MoveByKey(0, false); }},
+    {QKeySequence::MoveToStartOfBlock, [](TEdit& e) { e.MoveByKey(0, false); }},
+    {QKeySequence::MoveToStartOfDocument, [](TEdit& e) { e.MoveByKey(0, false); }},
+    {QKeySequence::MoveToEndOfLine, [](TEdit& e) { e.MoveByKey(e.Line.Text().size(), false); }},
+    {QKeySequence::MoveToEndOfBlock, [](TEdit& e) { e.MoveByKey(e.Line.Text().size(), false); }},
+    {QKeySequence::MoveToEndOfDocument, [](TEdit& e) { e.MoveByKey(e.Line.Text().size(), false); }},
+    {QKeySequence::SelectStartOfLine, [](TEdit& e) { e.MoveByKey(0, true); }},
+    {QKeySequence::SelectStartOfBlock, [](TEdit& e) { e.MoveByKey(0, true); }},
+    {QKeySequence::SelectStartOfDocument, [](TEdit& e) { e.MoveByKey(0, true); }},
+    {QKeySequence::SelectEndOfLine, [](TEdit& e) { e.MoveByKey(e.Line.Text().size(), true); }},
+    {QKeySequence::SelectEndOfBlock, [](TEdit& e) { e.MoveByKey(e.Line.Text().size(), true); }},
+    {QKeySequence::SelectEndOfDocument, [](TEdit& e) { e.MoveByKey(e.Line.Text().size(), true); }},
+};
+
+const TEdit::TKeyBinding* TEdit::BindingOf(const QKeyEvent* event) {
+    const auto* found =
+        std::find_if(std::begin(KeyBindings), std::end(KeyBindings),
+                     [event](const TKeyBinding& b) { return event->matches(b.Key); });
+    return found == std::end(KeyBindings) ? nullptr : found;
+}
 
 bool TEdit::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (Typed(key) || key->key() == Qt::Key_Backspace ||
-            std::any_of(std::begin(EditKeys), std::end(EditKeys),
-                        [key](QKeySequence::StandardKey k) { return key->matches(k); })) {
+        if (Typed(key) || key->key() == Qt::Key_Backspace || BindingOf(key) != nullptr) {
             event->accept();
             return true;
         }
@@ -686,84 +489,15 @@ bool TEdit::event(QEvent* event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    using Key = QKeySequence;
-    const auto moveTo = [&](qsizetype position, bool select) {
-        Move(position, select);
-        if (select) {
-            CopyToSelection();
-        }
-    };
-    const auto removeTo = [&](qsizetype position) {
-        if (hasSelectedText()) {
-            insert({});
-        } else if (position != Cursor) {
-            Replace(std::min(position, Cursor), std::abs(position - Cursor), {}, false);
-        }
-        emit textEdited(Text);
-    };
-    const auto next = [&](QTextLayout::CursorMode mode) { return Step(Cursor, +1, mode); };
-    const auto previous = [&](QTextLayout::CursorMode mode) { return Step(Cursor, -1, mode); };
-    constexpr auto Chars = QTextLayout::SkipCharacters;
-    constexpr auto Words = QTextLayout::SkipWords;
-
-    if (event->matches(Key::Undo)) {
-        undo();
-    } else if (event->matches(Key::Redo)) {
-        redo();
-    } else if (event->matches(Key::SelectAll)) {
-        selectAll();
-        CopyToSelection();
-    } else if (event->matches(Key::Copy)) {
-        copy();
-    } else if (event->matches(Key::Paste)) {
-        paste();
-    } else if (event->matches(Key::Cut)) {
-        cut();
-    } else if (event->matches(Key::Delete)) {
-        removeTo(next(Chars));
-    } else if (event->matches(Key::DeleteEndOfLine)) {
-        removeTo(Text.size());
-    } else if (event->matches(Key::DeleteStartOfWord)) {
-        removeTo(previous(Words));
-    } else if (event->matches(Key::DeleteEndOfWord)) {
-        removeTo(next(Words));
-    } else if (event->matches(Key::MoveToNextChar)) {
-        moveTo(next(Chars), false);
-    } else if (event->matches(Key::MoveToPreviousChar)) {
-        moveTo(previous(Chars), false);
-    } else if (event->matches(Key::SelectNextChar)) {
-        moveTo(next(Chars), true);
-    } else if (event->matches(Key::SelectPreviousChar)) {
-        moveTo(previous(Chars), true);
-    } else if (event->matches(Key::MoveToNextWord)) {
-        moveTo(next(Words), false);
-    } else if (event->matches(Key::MoveToPreviousWord)) {
-        moveTo(previous(Words), false);
-    } else if (event->matches(Key::SelectNextWord)) {
-        moveTo(next(Words), true);
-    } else if (event->matches(Key::SelectPreviousWord)) {
-        moveTo(previous(Words), true);
-    } else if (event->matches(Key::MoveToStartOfLine) || event->matches(Key::MoveToStartOfBlock) ||
-               event->matches(Key::MoveToStartOfDocument)) {
-        moveTo(0, false);
-    } else if (event->matches(Key::MoveToEndOfLine) || event->matches(Key::MoveToEndOfBlock) ||
-               event->matches(Key::MoveToEndOfDocument)) {
-        moveTo(Text.size(), false);
-    } else if (event->matches(Key::SelectStartOfLine) || event->matches(Key::SelectStartOfBlock) ||
-               event->matches(Key::SelectStartOfDocument)) {
-        moveTo(0, true);
-    } else if (event->matches(Key::SelectEndOfLine) || event->matches(Key::SelectEndOfBlock) ||
-               event->matches(Key::SelectEndOfDocument)) {
-        moveTo(Text.size(), true);
+    if (const TKeyBinding* binding = BindingOf(event)) {
+        binding->Act(*this);
     } else if (event->key() == Qt::Key_Backspace &&
                !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         // One code point back, as a line edit does: a combining mark goes alone.
-        qsizetype back = Cursor > 0 ? Cursor - 1 : 0;
-        back = Aligned(back);
-        removeTo(back);
+        RemoveByKey(Line.Aligned(Line.Cursor() - 1));
     } else if (Typed(event)) {
-        Replace(selectionStart(), selectionEnd() - selectionStart(), event->text(), true);
-        emit textEdited(Text);
+        Changed(Line.ReplaceSelection(event->text(), true));
+        emit textEdited(Line.Text());
     } else {
         event->ignore(); // Enter, Escape and the rest belong to the window
         return;
@@ -771,16 +505,34 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+void TEdit::MoveByKey(qsizetype position, bool select) {
+    Move(position, select);
+    if (select) {
+        CopyToSelection();
+    }
+}
+
+void TEdit::RemoveByKey(qsizetype position) {
+    if (hasSelectedText()) {
+        insert({});
+    } else if (position != Line.Cursor()) {
+        Replace(std::min(position, Line.Cursor()), std::abs(position - Line.Cursor()), {}, false);
+    }
+    emit textEdited(Line.Text());
+}
+
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         qsizetype from = selectionStart();
         qsizetype length = selectionEnd() - from;
         if (length == 0) {
-            from = std::clamp<qsizetype>(Cursor + event->replacementStart(), 0, Text.size());
-            length = std::clamp<qsizetype>(event->replacementLength(), 0, Text.size() - from);
+            from = std::clamp<qsizetype>(Line.Cursor() + event->replacementStart(), 0,
+                                         Line.Text().size());
+            length =
+                std::clamp<qsizetype>(event->replacementLength(), 0, Line.Text().size() - from);
         }
         Replace(from, length, event->commitString(), false);
-        emit textEdited(Text);
+        emit textEdited(Line.Text());
     }
     Preedit = event->preeditString();
     PreeditCursor = static_cast<int>(Preedit.size());
@@ -795,8 +547,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     // The text around the cursor only: an input method needs a little context, never megabytes.
-    const qsizetype from = Aligned(Cursor - Surrounding);
-    const qsizetype to = Aligned(Cursor + Surrounding);
+    const qsizetype from = Line.Aligned(Line.Cursor() - Surrounding);
+    const qsizetype to = Line.Aligned(Line.Cursor() + Surrounding);
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -807,17 +559,17 @@ QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return static_cast<int>(Cursor - from);
+        return static_cast<int>(Line.Cursor() - from);
     case Qt::ImAnchorPosition:
-        return static_cast<int>(std::clamp(Anchor, from, to) - from);
+        return static_cast<int>(std::clamp(Line.Anchor(), from, to) - from);
     case Qt::ImSurroundingText:
-        return Text.mid(from, to - from);
+        return Line.Text().mid(from, to - from);
     case Qt::ImCurrentSelection: {
         const qsizetype start = std::clamp(selectionStart(), from, to);
-        return Text.mid(start, std::clamp(selectionEnd(), from, to) - start);
+        return Line.Text().mid(start, std::clamp(selectionEnd(), from, to) - start);
     }
     case Qt::ImMaximumTextLength:
-        return MaxLength;
+        return Line.MaxLength();
     case Qt::ImHints:
         return static_cast<int>(inputMethodHints());
     case Qt::ImReadOnly:
@@ -842,7 +594,7 @@ void TEdit::mousePressEvent(QMouseEvent* event) {
                QGuiApplication::clipboard()->supportsSelection()) {
         Move(at, false);
         insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
-        emit textEdited(Text);
+        emit textEdited(Line.Text());
     }
 }
 
@@ -879,9 +631,9 @@ void TEdit::StartDrag() {
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction);
     // Moved elsewhere: the text leaves the box (a move within it is the drop's business).
     if (action == Qt::MoveAction && drag->target() != this &&
-        QStringView(Text).mid(start, dragged.size()) == dragged) {
+        QStringView(Line.Text()).mid(start, dragged.size()) == dragged) {
         Replace(start, dragged.size(), {}, false);
-        emit textEdited(Text);
+        emit textEdited(Line.Text());
     }
 }
 
@@ -934,7 +686,7 @@ void TEdit::dropEvent(QDropEvent* event) {
     Move(at, false);
     insert(text);
     setSelection(at, text.size());
-    emit textEdited(Text);
+    emit textEdited(Line.Text());
 }
 
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -942,9 +694,9 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     const qsizetype at = At(event->position().toPoint());
-    const qsizetype start = Step(std::min(at + 1, Text.size()), -1, QTextLayout::SkipWords);
+    const qsizetype start = Step(std::min(at + 1, Line.Text().size()), -1, QTextLayout::SkipWords);
     qsizetype end = Step(start, +1, QTextLayout::SkipWords);
-    while (end > start && Text.at(end - 1).isSpace()) {
+    while (end > start && Line.Text().at(end - 1).isSpace()) {
         --end;
     }
     setSelection(start, end - start);
@@ -989,11 +741,11 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu->addAction(tr("Delete"), this,
                     [this] {
                         insert({});
-                        emit textEdited(Text);
+                        emit textEdited(Line.Text());
                     })
         ->setEnabled(hasSelectedText());
     menu->addSeparator();
     menu->addAction(tr("Select All"), QKeySequence::SelectAll, this, &TEdit::selectAll)
-        ->setEnabled(!Text.isEmpty());
+        ->setEnabled(!Line.Text().isEmpty());
     menu->popup(event->globalPos());
 }

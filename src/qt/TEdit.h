@@ -5,15 +5,17 @@
 // It keeps what a line edit gives a user: selection by keyboard and mouse, the clipboard and the
 // X11 selection, dragging and dropping text, undo and redo, input methods, a context menu, the
 // whole text for screen readers, and its whole text selected when it is entered by keyboard.
+// The line itself (text, cursor, selection, history) is a TLineModel; the box measures, draws
+// and dispatches, and its screen readers' interface is TEditAccessible.
 #pragma once
 
+#include "TLineModel.h"
+
 #include <QBasicTimer>
+#include <QKeySequence>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
-
-#include <climits>
-#include <vector>
 
 class QStyleOptionFrame;
 
@@ -27,19 +29,19 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
     ~TEdit() override;
 
-    QString text() const { return Text; }
+    QString text() const { return Line.Text(); }
     // Replaces the text: the cursor goes to its end, the selection and the undo history are
     // cleared.
     void setText(const QString& text);
-    int maxLength() const { return MaxLength; }
+    int maxLength() const { return Line.MaxLength(); }
     void setMaxLength(int length);
 
-    qsizetype cursorPosition() const { return Cursor; }
+    qsizetype cursorPosition() const { return Line.Cursor(); }
     void setCursorPosition(qsizetype position);
-    bool hasSelectedText() const { return Cursor != Anchor; }
-    QString selectedText() const;
-    qsizetype selectionStart() const { return std::min(Cursor, Anchor); }
-    qsizetype selectionEnd() const { return std::max(Cursor, Anchor); }
+    bool hasSelectedText() const { return Line.HasSelection(); }
+    QString selectedText() const { return Line.SelectedText(); }
+    qsizetype selectionStart() const { return Line.SelectionStart(); }
+    qsizetype selectionEnd() const { return Line.SelectionEnd(); }
     // Selects length characters from start, with the cursor at the far end.
     void setSelection(qsizetype start, qsizetype length);
     void selectAll();
@@ -52,8 +54,8 @@ public:
     void paste();
     void undo();
     void redo();
-    bool isUndoAvailable() const { return !Undo.empty(); }
-    bool isRedoAvailable() const { return !Redo.empty(); }
+    bool isUndoAvailable() const { return Line.CanUndo(); }
+    bool isRedoAvailable() const { return Line.CanRedo(); }
 
     // The first character shown at the left edge of the box.
     qsizetype firstVisible() const { return First; }
@@ -90,14 +92,15 @@ protected:
 private:
     friend class TEditAccessible;
 
-    // One step of the undo history: at At, Removed was replaced by Inserted.
-    struct TChange {
-        qsizetype At;
-        QString Removed;
-        QString Inserted;
-        qsizetype CursorBefore;
-        qsizetype AnchorBefore;
+    // A standard key that the box answers itself, so that no shortcut takes it from the box, and
+    // what the box does on it. The first binding that a key matches is the one it runs.
+    struct TKeyBinding {
+        QKeySequence::StandardKey Key;
+        void (*Act)(TEdit& edit);
     };
+    static const TKeyBinding KeyBindings[];
+    // The binding that a key press matches, if any.
+    static const TKeyBinding* BindingOf(const QKeyEvent* event);
 
     void InitFrame(QStyleOptionFrame* option) const;
     QRect LineRect() const;
@@ -106,9 +109,10 @@ private:
     // The layout of what the box shows, from First on.
     const QTextLayout& Visible() const;
     qsizetype Span() const;
-    qsizetype Aligned(qsizetype position) const;
     // The cursor position one character or word away from `from`.
     qsizetype Step(qsizetype from, int direction, QTextLayout::CursorMode mode) const;
+    qsizetype Next(QTextLayout::CursorMode mode) const { return Step(Line.Cursor(), +1, mode); }
+    qsizetype Previous(QTextLayout::CursorMode mode) const { return Step(Line.Cursor(), -1, mode); }
     // The first position from which the text up to `end` fits into `room` pixels.
     qsizetype Fitting(qsizetype end, qreal room) const;
     // The character under a point of the widget.
@@ -116,24 +120,25 @@ private:
     QRect CursorRect() const;
     void Reveal();
 
+    // Each change to the line goes through one of these, which redraw the box and tell screen
+    // readers and the signals' receivers.
     void Move(qsizetype position, bool select);
-    void Replace(qsizetype from, qsizetype length, QString with, bool typed);
-    void Changed(qsizetype at, const QString& removed, const QString& inserted);
+    void Select(qsizetype anchor, qsizetype cursor);
+    void Replace(qsizetype from, qsizetype length, const QString& with, bool typed);
+    void Changed(const std::optional<TLineChange>& change);
     void SelectionMoved(qsizetype oldCursor, qsizetype oldAnchor);
+    // What the keys do: a move that selects also sets the X11 selection; a removal takes the
+    // selection when there is one, else the text between the cursor and position.
+    void MoveByKey(qsizetype position, bool select);
+    void RemoveByKey(qsizetype position);
     void CopyToSelection() const;
     void RestartBlink();
     void StartDrag();
 
-    QString Text;
-    int MaxLength = INT_MAX;
-    qsizetype Cursor = 0;
-    qsizetype Anchor = 0;
+    TLineModel Line;
     qsizetype First = 0;
     QString Preedit;
     int PreeditCursor = 0;
-    std::vector<TChange> Undo;
-    std::vector<TChange> Redo;
-    bool Typing = false;    // the last change was typed, and the next typed one joins it
     bool Dragging = false;  // selecting with the mouse
     bool MaybeDrag = false; // pressed inside the selection: a drag of it may start
     QPoint PressedAt;
