@@ -2,7 +2,10 @@
 # The installer of the Windows program: makensis -DVERSION=... -DVERSION4=... -DPROGRAM=...
 # -DICON=... -DLICENSE=... -DOUTFILE=... trajectory.nsi (the build passes them; see CMakeLists.txt).
 # It installs for all users into Program Files\trajectory, puts a shortcut in the Start menu and
-# registers an uninstaller. Run with /S, installer and uninstaller ask nothing.
+# registers an uninstaller. Run with /S, installer and uninstaller ask nothing. -DMSI_UPGRADE_CODE=
+# names the MSI (trajectory.wxs): while the MSI's trajectory is installed, this installer refuses
+# with exit status 1638, as Windows Installer does for another version of a product, and changes
+# nothing (the MSI refuses likewise while this installer's trajectory is installed).
 
 Unicode true
 ManifestSupportedOS all
@@ -48,8 +51,22 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Copyright (c) 2026 the trajectory deve
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
 
+!ifndef MSI_UPGRADE_CODE
+  !error "makensis -DMSI_UPGRADE_CODE={...}: the MSI's UpgradeCode"
+!endif
+
 Function .onInit
   SetShellVarContext all
+  # An installation by the MSI belongs to whoever deployed it (Group Policy, Intune...): this
+  # installer leaves it alone.
+  System::Call 'msi::MsiEnumRelatedProductsW(w "${MSI_UPGRADE_CODE}", i 0, i 0, w .r1) i .r0'
+  ${If} $0 == 0
+    MessageBox MB_ICONSTOP|MB_OK "trajectory is installed by its Windows Installer package \
+        (trajectory-${VERSION}.msi). Uninstall that one first, or upgrade it with the newer \
+        .msi." /SD IDOK
+    SetErrorLevel 1638
+    Quit
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
