@@ -74,8 +74,9 @@ bool IsControlOrBlank(char c) {
 
 // The mantissa's digits, integer part then fraction, as one decimal integer: eighteen digits at a
 // time exactly in 64 bits, each group folded into the extended value.
-Extended Mantissa(const char* integerBegin, const char* integerEnd, const char* fractionBegin,
-                  const char* fractionEnd) {
+[[gnu::always_inline]] inline Extended Mantissa(const char* integerBegin, const char* integerEnd,
+                                                const char* fractionBegin,
+                                                const char* fractionEnd) {
     Extended mantissa = 0;
     std::int64_t group = 0;
     int groupDigits = 0;
@@ -108,12 +109,15 @@ bool Contains(std::string_view text, char c) {
     return false;
 }
 
-constexpr TNumberReading Invalid{TNumberOutcome::Invalid, 0};
-constexpr TNumberReading Overflow{TNumberOutcome::Overflow, 0};
+constexpr TNumberOutcome Invalid = TNumberOutcome::Invalid;
+constexpr TNumberOutcome Overflow = TNumberOutcome::Overflow;
 
-// Trims the text [p, last), reads the number in it and computes its value; at(c) gives the byte
-// at c, with the decimal separator already read as ".".
-template <class At> TNumberReading ReadNumber(const char* p, const char* last, At at) noexcept {
+// Trims the text [p, last), reads the number in it and computes its value, which it stores in
+// value only for the outcome Value; at(c) gives the byte at c, with the decimal separator already
+// read as ".".
+template <class At>
+[[gnu::always_inline]] inline TNumberOutcome ReadNumber(const char* p, const char* last, At at,
+                                                        Extended& value) noexcept {
     while (p < last && IsControlOrBlank(at(p))) {
         ++p;
     }
@@ -186,12 +190,16 @@ template <class At> TNumberReading ReadNumber(const char* p, const char* last, A
     if (p != last) {
         return Invalid;
     }
-    return {TNumberOutcome::Value, negative ? -result : result};
+    value = negative ? -result : result;
+    return TNumberOutcome::Value;
 }
 
-} // namespace
-
-TNumberReading ReadFloat(std::string_view text, const TFormatSettings& settings) noexcept {
+// ReadFloat with the value stored where the caller wants it, only for the outcome Value: the
+// wrappers then keep no result object in memory. It is inlined whole, down to the mantissa, into
+// ReadFloat and into TextToFloat, so that reading a field's short text costs no call
+// (bench_calc measures it against strtold).
+[[gnu::always_inline]] inline TNumberOutcome
+Read(std::string_view text, const TFormatSettings& settings, Extended& value) noexcept {
     const char decimal = settings.DecimalSeparator;
     const char thousands = settings.ThousandSeparator;
 
@@ -209,16 +217,24 @@ TNumberReading ReadFloat(std::string_view text, const TFormatSettings& settings)
                                   ? nullptr
                                   : std::char_traits<char>::find(first, text.size(), decimal);
     if (point == nullptr) {
-        return ReadNumber(first, last, [](const char* c) { return *c; });
+        return ReadNumber(
+            first, last, [](const char* c) { return *c; }, value);
     }
-    return ReadNumber(first, last, [point](const char* c) { return c == point ? '.' : *c; });
+    return ReadNumber(
+        first, last, [point](const char* c) { return c == point ? '.' : *c; }, value);
+}
+
+} // namespace
+
+TNumberReading ReadFloat(std::string_view text, const TFormatSettings& settings) noexcept {
+    TNumberReading reading;
+    reading.Outcome = Read(text, settings, reading.Value);
+    return reading;
 }
 
 bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& settings) {
-    const TNumberReading reading = ReadFloat(text, settings);
-    switch (reading.Outcome) {
+    switch (Read(text, settings, value)) {
     case TNumberOutcome::Value:
-        value = reading.Value;
         return true;
     case TNumberOutcome::Overflow:
         throw EOverflow();

@@ -3,12 +3,6 @@
 // RtlCaptureStackBackTrace (frame pointers, which the build keeps).
 #include "DiagnosticLogPlatform.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 namespace trajectory::diagnostic_log {
