@@ -2,13 +2,21 @@
 """Turns the window's layout (resources/Unit1.ui) into the control table of the Windows program.
 
     ui_layout.py Unit1.ui Unit1Layout.h
+    ui_layout.py --web Unit1.ui page.html.in icon.svg page.html
 
 The header declares, in namespace trajectory::layout, the form's caption and client rectangle
 (`Form`) and the array `Controls` in creation order: kind, control ID (101 + the index), name,
 position, size, initial text and tab order (-1 for controls outside the tab order). Anything in
 the layout that the table cannot say (another widget class, a missing geometry) stops the build.
+
+With --web it writes the web page's markup instead: the page template with the form's caption
+(for "@CAPTION@"), its name ("@FORM@"), its size ("@FORM_WIDTH@", "@FORM_HEIGHT@"), its
+controls ("@CONTROLS@") and the application icon as a data address ("@ICON@") filled in. The controls are absolutely placed elements in creation order, so that
+later labels are drawn over earlier ones; an edit box is named by the label to its left on its
+row, and an accessible name or description in the layout becomes the control's description.
 """
 
+import base64
 import sys
 import xml.etree.ElementTree as ET
 
@@ -130,9 +138,97 @@ def header(source, layout):
     return "\n".join(lines)
 
 
+def html_text(text):
+    """Text for an HTML element or a double-quoted attribute; blanks and all else kept as they are."""
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+
+
+def naming_label(edit, controls):
+    """The label that names an edit box: the nearest one ending left of it whose row overlaps its row."""
+    _, _, (ex, ey, _, eh), _, _ = edit
+    best = None
+    for kind, name, (x, y, w, h), text, _ in controls:
+        if kind == "Label" and x + w <= ex and y < ey + eh and ey < y + h:
+            if best is None or x + w > best[0]:
+                best = (x + w, name)
+    return best[1] if best else None
+
+
+def descriptions(path):
+    """The accessible names and descriptions that the layout gives its controls, by name."""
+    root = ET.parse(path).getroot()
+    found = {}
+    for widget in root.iter("widget"):
+        texts = [string_property(widget, p) for p in ("accessibleName", "accessibleDescription")]
+        texts = [t for t in texts if t]
+        if texts:
+            found[widget.get("name")] = ". ".join(texts)
+    return found
+
+
+def page(source, layout, described, template, icon):
+    form_name, caption, (_, _, width, height), controls = layout
+    focusable = [c for c in controls if c[0] != "Label"]
+    # The page's Tab order is its document order, which is the creation order; a layout whose
+    # tab stops run otherwise cannot be said without positive tabindex values.
+    if [c[1] for c in focusable] != [c[1] for c in sorted(focusable, key=lambda c: c[4])]:
+        raise LayoutError("the tab order differs from the creation order")
+    lines = ["<!-- Generated from %s by tools/ui_layout.py: edit the layout, not this. -->" % source]
+    for kind, name, (x, y, w, h), text, tab in controls:
+        place = "left:%dpx;top:%dpx" % (x, y)
+        extra = ""
+        if name in described:
+            extra += ' aria-describedby="%s-about"' % name
+        if tab == 0:
+            extra += " autofocus"
+        if kind == "Label":
+            labelled = [e[1] for e in focusable if e[0] == "Edit" and naming_label(e, controls) == name]
+            if labelled:
+                lines.append('<label id="%s" class="TLabel" for="%s" style="%s">%s</label>'
+                             % (name, labelled[0], place, html_text(text)))
+            else:
+                lines.append('<span id="%s" class="TLabel" style="%s">%s</span>'
+                             % (name, place, html_text(text)))
+        elif kind == "Edit":
+            # The browser's own text input: no length limit, no filter, no numeric-only
+            # keyboard (it would hide "-" and "e" on some phones), nothing corrected.
+            lines.append('<input id="%s" class="TEdit" type="text" style="%s;width:%dpx" value="%s"'
+                         ' autocomplete="off" autocorrect="off" autocapitalize="off"'
+                         ' spellcheck="false"%s>' % (name, place, w, html_text(text), extra))
+        else:
+            lines.append('<button id="%s" class="TButton" type="button" style="%s;width:%dpx;'
+                         'height:%dpx"%s>%s</button>' % (name, place, w, h, extra, html_text(text)))
+    for name, text in described.items():
+        if any(c[1] == name for c in controls):
+            lines.append('<span id="%s-about" hidden>%s</span>' % (name, html_text(text)))
+    out = template
+    for key, value in (("@CAPTION@", html_text(caption)), ("@FORM@", form_name),
+                       ("@FORM_WIDTH@", str(width)), ("@FORM_HEIGHT@", str(height)),
+                       ("@CONTROLS@", "\n".join(lines)),
+                       ("@ICON@", "data:image/svg+xml;base64," + base64.b64encode(icon).decode())):
+        if key not in out:
+            raise LayoutError("the page template has no %s" % key)
+        out = out.replace(key, value)
+    return out
+
+
 def main(argv):
+    if len(argv) == 6 and argv[1] == "--web":
+        try:
+            with open(argv[3], encoding="utf-8") as source:
+                template = source.read()
+            with open(argv[4], "rb") as source:
+                icon = source.read()
+            text = page("Unit1.ui", read_layout(argv[2]), descriptions(argv[2]), template, icon)
+        except (LayoutError, ET.ParseError, ValueError, AttributeError) as error:
+            sys.stderr.write("ui_layout.py: %s: %s\n" % (argv[2], error))
+            return 1
+        with open(argv[5], "w", encoding="utf-8", newline="\n") as out:
+            out.write(text)
+        return 0
     if len(argv) != 3:
-        sys.stderr.write("usage: ui_layout.py LAYOUT.ui OUTPUT.h\n")
+        sys.stderr.write("usage: ui_layout.py LAYOUT.ui OUTPUT.h\n"
+                         "       ui_layout.py --web LAYOUT.ui TEMPLATE.html ICON.svg OUTPUT.html\n")
         return 2
     try:
         text = header("Unit1.ui", read_layout(argv[1]))

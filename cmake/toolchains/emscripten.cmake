@@ -1,0 +1,22 @@
+# SPDX-License-Identifier: MIT
+# WebAssembly with Debian's Emscripten (em++ with its own clang and libc++). long double is IEEE
+# binary128 there, in software; the calculation's checks accept it. Test programs run under
+# Node (Emscripten's platform file makes node the emulator).
+#
+# em++ runs its JavaScript tools under node, which needs Debian's acorn (in /usr/share/nodejs)
+# when this node is not Debian's own build, and em++ itself runs under Debian's python3 (the
+# modules it imports are Debian's). Both hold at configure time and, through the launchers, for
+# every compile and link.
+set(trajectory_em_env NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3)
+set(ENV{NODE_PATH} /usr/share/nodejs)
+set(ENV{EMSDK_PYTHON} /usr/bin/python3)
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+set(CMAKE_C_COMPILER_LAUNCHER env ${trajectory_em_env})
+set(CMAKE_CXX_COMPILER_LAUNCHER env ${trajectory_em_env})
+set(CMAKE_C_LINKER_LAUNCHER env ${trajectory_em_env})
+set(CMAKE_CXX_LINKER_LAUNCHER env ${trajectory_em_env})
+
+# C++ exceptions carry every error of a press to the guard; Emscripten leaves catching off
+# unless asked. Its prebuilt libraries offer the JavaScript-based kind.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")

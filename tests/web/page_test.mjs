@@ -1,0 +1,408 @@
+// SPDX-License-Identifier: MIT
+// End to end: the web page in Debian's chromium, driven with real keyboard and mouse input.
+//
+//     node page_test.mjs [TEST...]     (TRAJECTORY_WEB_DIR: the page's folder,
+//                                        TRAJECTORY_TYPED_TEXTS: tests/typed_texts.json)
+import { angles, assert, dialog, dialogOpen, edits, ended, fileUrl, label8, open, press, run,
+         serve, Trailer } from "./browser.mjs";
+
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const Folder = process.env.TRAJECTORY_WEB_DIR;
+const PageFile = join(Folder, "trajectory.html");
+const Page = fileUrl(PageFile);
+const First = "label8" + angles([24, 36], [64, 66]);
+
+// The controls in creation order, where the layout puts them; an edit box is as high as its
+// font makes it, a label as large as its text.
+const Layout = [
+  ["Label1", 6, 17], ["Edit1", 40, 14, 73, 21], ["Label2", 121, 14], ["Label3", 6, 45],
+  ["Label4", 121, 45], ["Label5", 6, 79], ["Edit2", 40, 42, 73, 21], ["Edit3", 40, 72, 73, 21],
+  ["Label6", 120, 79], ["Label7", 8, 135], ["Label8", 40, 136], ["Label9", 176, 135],
+  ["Button1", 36, 179, 172, 42],
+];
+const Texts = { Label1: "V0=    ", Label2: "м/с   ", Label3: "S=    ", Label4: "м     ",
+                Label5: "Н =    ", Label6: "м     ", Label7: "А =    ", Label8: "label8",
+                Label9: "град       ", Button1: "Траксель" };
+
+const boxes = (page) => page.evaluate(() => Object.fromEntries(
+  [...document.querySelectorAll("main > [id]:not([hidden])")].map((e) => {
+    const r = e.getBoundingClientRect();
+    return [e.id, [r.left, r.top, r.width, r.height]];
+  })));
+
+// What each control shows: a label's text without its trailing blanks (which give it its size
+// but draw nothing), the whole box of any other control.
+const inked = (page) => page.evaluate(() => Object.fromEntries(
+  [...document.querySelectorAll("main > [id]:not([hidden])")].map((e) => {
+    let r = e.getBoundingClientRect();
+    if (e.classList.contains("TLabel")) {
+      const range = document.createRange();
+      range.setStart(e.firstChild, 0);
+      range.setEnd(e.firstChild, e.textContent.trimEnd().length);
+      r = range.getBoundingClientRect();
+    }
+    return [e.id, [r.left, r.top, r.width, r.height]];
+  })));
+
+function overlap(a, b) {
+  return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+}
+
+const tests = {
+  async layout(browser) {
+    for (const deviceScaleFactor of [1, 2]) {
+      const page = await open(browser, Page, { deviceScaleFactor });
+      assert.equal(await page.title(), "Form1");
+      const order = await page.evaluate(() =>
+        [...document.querySelectorAll("main > [id]:not([hidden])")].map((e) => e.id));
+      assert.deepEqual(order, Layout.map((c) => c[0]));
+      const placed = await boxes(page);
+      for (const [name, left, top, width, height] of Layout) {
+        const [l, t, w, h] = placed[name];
+        assert.deepEqual([l, t], [left, top], name);
+        if (width) {
+          assert.deepEqual([w, h], [width, height], name);
+        }
+      }
+      for (const [name, text] of Object.entries(Texts)) {
+        assert.equal(await page.locator("#" + name).textContent(), text, name);
+      }
+      // The client area, and nothing outside it: no scroll bar.
+      assert.deepEqual(await page.evaluate(() => {
+        const r = document.getElementById("Form1").getBoundingClientRect();
+        const s = document.scrollingElement;
+        return [r.left, r.top, r.width, r.height, s.scrollWidth <= s.clientWidth,
+                s.scrollHeight <= s.clientHeight];
+      }), [0, 0, 236, 263, true, true]);
+      // Labels: no background, no wrapping; each control clear of the others, the result and
+      // the degrees label aside (the one runs under the other).
+      assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll(".TLabel")]
+        .map((e) => getComputedStyle(e)).filter((s) => s.whiteSpace !== "pre" ||
+          s.backgroundColor !== "rgba(0, 0, 0, 0)")), []);
+      const shown = await inked(page);
+      const names = Object.keys(shown);
+      for (const a of names) {
+        for (const b of names) {
+          if (a < b && !(a === "Label8" && b === "Label9")) {
+            assert.ok(!overlap(shown[a], shown[b]), `${a} and ${b} overlap`);
+          }
+        }
+      }
+      // Label8 grows to the right with each press, under Label9, and is cut off at the edge.
+      await press(page, ["20", "30", "5"]);
+      await press(page, ["20", "30", "5"]);
+      const grown = await boxes(page);
+      assert.ok(grown.Label8[0] + grown.Label8[2] > 236);
+      assert.equal(await page.evaluate(() => {
+        const r = document.getElementById("Label9").getBoundingClientRect();
+        return document.elementFromPoint(r.left + 2, r.top + r.height / 2).id;
+      }), "Label9");
+      assert.equal(await page.evaluate(() =>
+        getComputedStyle(document.getElementById("Form1")).overflow), "hidden");
+      // Resizing the browser moves nothing.
+      await page.setViewportSize({ width: 300, height: 300 });
+      assert.deepEqual(await boxes(page), grown);
+      await page.context().close();
+    }
+  },
+
+  async presses(browser) {
+    const page = await open(browser, Page);
+    await press(page, ["20", "30", "5"]);
+    assert.equal(await label8(page), First);
+    await page.locator("#Button1").click();
+    assert.equal(await label8(page), First + angles([24, 36], [64, 66]));
+    assert.equal(await dialogOpen(page), false);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  },
+
+  async faults(browser) {
+    const page = await open(browser, Page);
+    await press(page, ["1e155", "1e306", "1e307"]);
+    const shown = await dialog(page);
+    assert.equal(shown.text, "Floating point overflow." + Trailer);
+    assert.equal(await label8(page), "label8" + angles([1, 84]));
+    // OK: the form as the press left it, and the next press computes afresh.
+    await page.keyboard.press("Enter");
+    assert.equal(await dialogOpen(page), false);
+    assert.equal(await label8(page), "label8" + angles([1, 84]));
+    await press(page, ["20", "30", "5"]);
+    assert.equal(await label8(page), "label8" + angles([1, 84]) + angles([24, 36], [64, 66]));
+    await page.context().close();
+  },
+
+  async emptyPress(browser) {
+    // The dialog, and its way back: OK, by Enter (the default), by the mouse, and by its
+    // access key.
+    const page = await open(browser, Page);
+    for (const answer of ["Enter", "click", "Alt+O", "o"]) {
+      await page.locator("#Button1").click();
+      const shown = await dialog(page);
+      assert.deepEqual(shown, { title: "trajectory", text: '"" is an invalid float.' + Trailer,
+                                modal: true });
+      const role = await page.evaluate(() => {
+        const d = document.getElementById("ErrorDialog");
+        return [d.getAttribute("role"), document.activeElement.id];
+      });
+      assert.deepEqual(role, ["alertdialog", "ErrorOK"]);
+      // No press while it is open, by any path: the mouse, a key, a script's click.
+      await page.mouse.click(100, 200);
+      await page.evaluate(() => document.getElementById("Button1").click());
+      assert.equal(await page.evaluate(() => document.querySelectorAll("dialog[open]").length), 1);
+      if (answer === "click") {
+        await page.locator("#ErrorOK").click();
+      } else {
+        await page.keyboard.press(answer);
+      }
+      assert.equal(await dialogOpen(page), false, answer);
+      assert.equal(await label8(page), "label8");
+      assert.deepEqual(await Promise.all(edits(page).map((e) => e.inputValue())), ["", "", ""]);
+    }
+    await page.context().close();
+    // The three ways out: Cancel, Escape, the close box.
+    for (const answer of ["Cancel", "Escape", "close box"]) {
+      const other = await open(browser, Page);
+      await other.locator("#Button1").click();
+      await dialog(other);
+      if (answer === "Cancel") {
+        await other.locator("#ErrorCancel").click();
+      } else if (answer === "Escape") {
+        await other.keyboard.press("Escape");
+      } else {
+        await other.locator("#ErrorClose").click();
+      }
+      assert.ok(await ended(other), answer);
+      await other.context().close();
+    }
+  },
+
+  async keys(browser) {
+    const page = await open(browser, Page);
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    // Tab order, wrapping inside the form; Shift+Tab back.
+    const order = [];
+    for (let i = 0; i < 5; ++i) {
+      order.push(await focused());
+      await page.keyboard.press("Tab");
+    }
+    assert.deepEqual(order, ["Edit1", "Edit2", "Edit3", "Button1", "Edit1"]);
+    const back = [];
+    for (let i = 0; i < 5; ++i) {
+      back.push(await focused());
+      await page.keyboard.press("Shift+Tab");
+    }
+    assert.deepEqual(back, ["Edit2", "Edit1", "Button1", "Edit3", "Edit2"]);
+    // An edit box entered by the keyboard selects its whole text, the wrap included.
+    await page.locator("#Edit1").click();
+    await page.keyboard.type("20");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("30");
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("5");
+    for (const keys of [["Tab", "Tab"], ["Tab"], ["Shift+Tab"], ["Shift+Tab", "Shift+Tab"]]) {
+      for (const key of keys) {
+        await page.keyboard.press(key);
+      }
+      const selected = await page.evaluate(() => {
+        const e = document.activeElement;
+        return [e.id, e.selectionStart, e.selectionEnd, e.value.length];
+      });
+      assert.equal(selected[1], 0, selected[0]);
+      assert.equal(selected[2], selected[3], selected[0]);
+    }
+    // Enter in an edit box and Escape anywhere press nothing; Enter and Space on Button1 do.
+    await page.locator("#Edit3").focus();
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("Escape");
+    await page.locator("#Button1").focus();
+    await page.keyboard.press("Escape");
+    assert.equal(await label8(page), "label8");
+    await page.keyboard.press("Enter");
+    assert.equal(await label8(page), First);
+    await page.keyboard.press("Space");
+    assert.equal(await label8(page), First + angles([24, 36], [64, 66]));
+    assert.equal(await dialogOpen(page), false);
+    await page.context().close();
+  },
+
+  async regionalFormats(browser) {
+    // The browser's language decides the decimal symbol: a comma in German and Russian,
+    // and then a full stop is no number.
+    for (const locale of ["de-DE", "ru-RU"]) {
+      const page = await open(browser, Page, { locale });
+      assert.equal(await page.evaluate(() => navigator.languages[0]), locale);
+      await press(page, ["20,0", "30", "5,0"]);
+      assert.equal(await label8(page), First, locale);
+      await press(page, ["20.0", "30", "5"]);
+      assert.equal((await dialog(page)).text, '"20.0" is an invalid float.' + Trailer, locale);
+      await page.keyboard.press("Enter");
+      // A thousands separator: "." in German is no number; Russian's no-break space matches
+      // nothing a keyboard types, so a number with blanks around it is still read.
+      await press(page, ["1.000", "30", "5"]);
+      if (locale === "de-DE") {
+        assert.equal((await dialog(page)).text, '"1.000" is an invalid float.' + Trailer);
+        await page.keyboard.press("Enter");
+      }
+      await press(page, [" 20 ", "30", "5"]);
+      assert.equal(await dialogOpen(page), false, locale);
+      await page.context().close();
+    }
+    const english = await open(browser, Page, { locale: "en-US" });
+    await press(english, ["20,0", "30", "5"]);
+    assert.equal((await dialog(english)).text, '"20,0" is an invalid float.' + Trailer);
+    await english.context().close();
+  },
+
+  async typedTexts(browser) {
+    const table = JSON.parse(readFileSync(process.env.TRAJECTORY_TYPED_TEXTS, "utf8"));
+    const page = await open(browser, Page, { locale: "en-US" });
+    for (const row of table.rows) {
+      await page.reload();
+      await page.waitForFunction(() => document.activeElement?.id === "Edit1" && Module.calledRun);
+      await press(page, row.fields);
+      for (const [i, edit] of edits(page).entries()) {
+        assert.equal(await edit.inputValue(), row.fields[i]);
+      }
+      if (row.dialog !== null) {
+        assert.equal((await dialog(page)).text, row.dialog + Trailer, JSON.stringify(row));
+      } else {
+        assert.equal(await dialogOpen(page), false, JSON.stringify(row));
+      }
+      assert.equal(await label8(page), "label8" + angles(...row.angles), JSON.stringify(row));
+    }
+    await page.context().close();
+  },
+
+  async fromDisk(browser) {
+    // Opened from a file, it works without a server, asks for no manifest or service worker,
+    // and makes no request but for itself.
+    const page = await open(browser, Page);
+    await press(page, ["20", "30", "5"]);
+    assert.equal(await label8(page), First);
+    assert.deepEqual(page.requested, [Page]);
+    assert.equal(await page.evaluate(() => document.querySelector("link[rel=manifest]")), null);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  },
+
+  async offline(browser) {
+    // Served over HTTP: installable (manifest and service worker), and after one visit it
+    // opens and computes with the network gone.
+    const server = await serve(Folder);
+    const url = server.origin + "/trajectory.html";
+    const page = await open(browser, url);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
+                               navigator.serviceWorker.ready.then(() => false));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector("link[rel=manifest]");
+      return (await fetch(link.href)).json();
+    });
+    assert.equal(manifest.start_url, "trajectory.html");
+    assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
+    // Only the page's own origin was asked for anything.
+    for (const address of page.requested) {
+      assert.ok(address.startsWith(server.origin + "/"), address);
+    }
+    await server.close();
+    await page.context().setOffline(true);
+    await page.reload();
+    await page.waitForFunction(() => document.activeElement?.id === "Edit1" && Module.calledRun);
+    await press(page, ["20", "30", "5"]);
+    assert.equal(await label8(page), First);
+    await page.context().close();
+  },
+
+  async axe(browser) {
+    const require = createRequire(import.meta.url);
+    const source = readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+    const page = await open(browser, Page);
+    const check = async (what) => {
+      await page.evaluate(source);
+      const found = await page.evaluate(async () => (await axe.run(document)).violations
+        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+      assert.deepEqual(found, [], what);
+    };
+    await check("the form");
+    await press(page, ["20", "30", "5"]);
+    await check("the form after a press");
+    await press(page, ["x", "30", "5"]);
+    await dialog(page);
+    await check("the dialog");
+    // The edit boxes are named by their labels, and the dialog described by its text.
+    const snapshot = await page.locator("#ErrorDialog").ariaSnapshot();
+    assert.match(snapshot, /alertdialog "trajectory"/);
+    await page.keyboard.press("Enter");
+    for (const [id, name] of [["#Edit1", "V0="], ["#Edit2", "S="], ["#Edit3", "Н ="]]) {
+      assert.equal(await page.getByRole("textbox", { name, exact: true }).getAttribute("id"),
+                   id.slice(1));
+    }
+    await page.context().close();
+  },
+
+  async renamed(browser) {
+    const folder = mkdtempSync(join(tmpdir(), "trajectory-page-"));
+    try {
+      const copy = join(folder, "calc.v2.html");
+      copyFileSync(PageFile, copy);
+      const page = await open(browser, fileUrl(copy));
+      await page.locator("#Button1").click();
+      assert.equal((await dialog(page)).title, "calc.v2");
+      await page.context().close();
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    // An address that names no file: the host's index.
+    const server = await serve(Folder);
+    const page = await open(browser, server.origin + "/");
+    await page.locator("#Button1").click();
+    assert.equal((await dialog(page)).title, "trajectory");
+    await page.context().close();
+    await server.close();
+  },
+
+  async hugePaste(browser) {
+    // 10 MB pasted into Edit1, then a press: the dialog shows the message shortened, and the
+    // page stays responsive.
+    const page = await open(browser, Page, { permissions: ["clipboard-read", "clipboard-write"] });
+    await page.evaluate(() => navigator.clipboard.writeText("7".repeat(10 * 1024 * 1024)));
+    await page.locator("#Edit1").click();
+    await page.keyboard.press("Control+V");
+    await page.waitForFunction(() => document.getElementById("Edit1").value.length > 0);
+    assert.equal(await page.evaluate(() => document.getElementById("Edit1").value.length),
+                 10 * 1024 * 1024);
+    const start = Date.now();
+    await page.locator("#Button1").click();
+    const shown = await dialog(page);
+    const took = Date.now() - start;
+    assert.ok(took < 10000, `the press took ${took} ms`);
+    assert.ok(shown.text.length < 10000, `${shown.text.length} characters shown`);
+    assert.ok(shown.text.startsWith('"7777'));
+    assert.ok(shown.text.endsWith('7" is an invalid float.' + Trailer));
+    await page.keyboard.press("Enter");
+    assert.equal(await dialogOpen(page), false);
+    await page.context().close();
+  },
+
+  async diagnosticLog(browser) {
+    // "debug-log" in the query writes the records to the console; without it, nothing.
+    const quiet = await open(browser, Page);
+    await quiet.locator("#Button1").click();
+    await dialog(quiet);
+    assert.deepEqual(quiet.logged, []);
+    await quiet.context().close();
+    const page = await open(browser, Page + "?debug-log");
+    await press(page, ["20", "x\\y", "5"]);
+    await dialog(page);
+    const record = page.logged.join("\n").split("\n");
+    assert.equal(record[0], 'TApplication.HandleException "x\\\\y" is an invalid float');
+    await page.context().close();
+  },
+};
+
+await run(tests);
