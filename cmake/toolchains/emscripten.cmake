@@ -17,6 +17,8 @@ set(CMAKE_C_LINKER_LAUNCHER env ${trajectory_em_env})
 set(CMAKE_CXX_LINKER_LAUNCHER env ${trajectory_em_env})
 
 # C++ exceptions carry every error of a press to the guard; Emscripten leaves catching off
-# unless asked. Its prebuilt libraries offer the JavaScript-based kind.
+# unless asked. Its prebuilt libraries offer the JavaScript-based kind. Every program links
+# embind, through which the platform halves below the window (the regional format, the log)
+# speak to their host as much as the page does.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions --bind")

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/val.h>
+#elif !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,7 +99,7 @@ std::filesystem::path Path(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-std::string ReadFile(const std::string& path) {
+[[maybe_unused]] std::string ReadFile(const std::string& path) { // the log in a file
     std::ifstream file(Path(path), std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -112,6 +114,53 @@ std::vector<std::string> Lines(const std::string& text) {
     }
     return lines;
 }
+
+#if defined(__EMSCRIPTEN__)
+
+// In a browser the log is the console, one message a record, whatever name it was asked by.
+TEST(DiagnosticLogConsole, OneMessageARecordWithTheTraceOfItsRaise) {
+    using emscripten::val;
+    val console = val::global("console");
+    const val log = console["log"];
+    val records = val::array();
+    const val collect = val::global("Function").new_(std::string("records"),
+                                                      std::string("return (m) => { records.push(m); };"));
+    console.set("log", collect(records));
+    OpenDiagnosticLog({"--debug-log=console"}, nullptr);
+    const bool opened = DiagnosticLogIsOpen();
+    LogWhereCaught("\"1\n2\" is an invalid float");
+    LogWhereCaught("Division by zero");
+    CloseDiagnosticLog();
+    console.set("log", log);
+    EXPECT_EQ(OnRaise, nullptr);
+    ASSERT_TRUE(opened);
+
+    ASSERT_EQ(records["length"].as<int>(), 2);
+    const std::vector<std::string> lines = Lines(records[0].as<std::string>());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "TApplication.HandleException \"1\\n2\" is an invalid float");
+    std::string trace;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind("  #" + std::to_string(i - 1) + " 0x", 0), 0u) << lines[i];
+        trace += lines[i] + "\n";
+    }
+    // The trace begins where the error was raised (the optimiser may have inlined the
+    // function that raises it into its caller) and goes on to where it was caught.
+    EXPECT_NE(lines[1].find("EConvertError"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("LogWhereCaught"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("CaptureFrames"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("TakeRaisedTrace"), std::string::npos) << trace;
+    EXPECT_EQ(Lines(records[1].as<std::string>())[0],
+              "TApplication.HandleException Division by zero");
+}
+
+TEST(DiagnosticLogConsole, OffUnlessAskedFor) {
+    OpenDiagnosticLog({}, nullptr);
+    EXPECT_FALSE(DiagnosticLogIsOpen());
+    EXPECT_EQ(OnRaise, nullptr);
+}
+
+#else
 
 // Each test gets its own folder and leaves the log closed.
 class DiagnosticLogTest : public ::testing::Test {
@@ -254,6 +303,8 @@ TEST_F(DiagnosticLogTest, AFullPipeDropsTheRecordInsteadOfWaiting) {
     close(reader);
 }
 #endif
+
+#endif // the log in a file
 
 } // namespace
 } // namespace trajectory

@@ -241,13 +241,11 @@ const tests = {
       await press(page, ["20.0", "30", "5"]);
       assert.equal((await dialog(page)).text, '"20.0" is an invalid float.' + Trailer, locale);
       await page.keyboard.press("Enter");
-      // A thousands separator: "." in German is no number; Russian's no-break space matches
+      // Digit grouping is no number; Russian groups with a no-break space, which matches
       // nothing a keyboard types, so a number with blanks around it is still read.
       await press(page, ["1.000", "30", "5"]);
-      if (locale === "de-DE") {
-        assert.equal((await dialog(page)).text, '"1.000" is an invalid float.' + Trailer);
-        await page.keyboard.press("Enter");
-      }
+      assert.equal((await dialog(page)).text, '"1.000" is an invalid float.' + Trailer);
+      await page.keyboard.press("Enter");
       await press(page, [" 20 ", "30", "5"]);
       assert.equal(await dialogOpen(page), false, locale);
       await page.context().close();
