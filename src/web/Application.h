@@ -43,6 +43,7 @@ private:
 
     trajectory::TErrorGuard Guard;
     std::string Title_;
+    emscripten::val Measure = emscripten::val::undefined(); // a canvas' 2D context
     bool DialogOpen = false;
 };
 

@@ -76,8 +76,7 @@ void KeyPressed(val event) {
         }
         const bool back = event["shiftKey"].as<bool>();
         const val container = ElementById("Form1");
-        const val controls =
-            container.call<val>("querySelectorAll", std::string("input, button"));
+        const val controls = container.call<val>("querySelectorAll", std::string("input, button"));
         const int count = controls["length"].as<int>();
         if (count == 0) {
             return;
@@ -136,8 +135,7 @@ void DialogKeyPressed(val event) {
     event.call<void>("preventDefault");
     const val ok = ElementById("ErrorOK");
     const val cancel = ElementById("ErrorCancel");
-    (val::global("document")["activeElement"].strictlyEquals(ok) ? cancel : ok)
-        .call<void>("focus");
+    (val::global("document")["activeElement"].strictlyEquals(ok) ? cancel : ok).call<void>("focus");
 }
 
 // A click beside the buttons, or on the page behind the dialog, leaves the focus where it was,

@@ -9,8 +9,8 @@
 #endif
 
 #include <clocale>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 namespace trajectory {
@@ -108,8 +108,8 @@ protected:
 TEST_F(RegionalFormat, ReadsTheBrowsersLanguages) {
     EXPECT_EQ(ReadUnder({"de-DE"}), (TFormatSettings{',', '.'}));
     EXPECT_EQ(ReadUnder({"en-US", "de-DE"}), (TFormatSettings{'.', ','})); // the first one
-    EXPECT_EQ(ReadUnder({"ru-RU"}), (TFormatSettings{',', '\0'})); // grouping U+00A0
-    EXPECT_EQ(ReadUnder({"fr-FR"}), (TFormatSettings{',', '\0'})); // grouping U+202F
+    EXPECT_EQ(ReadUnder({"ru-RU"}), (TFormatSettings{',', '\0'}));         // grouping U+00A0
+    EXPECT_EQ(ReadUnder({"fr-FR"}), (TFormatSettings{',', '\0'}));         // grouping U+202F
     const TFormatSettings russian = ReadUnder({"ru-RU"});
     EXPECT_EQ(StrToFloat(" 9,81 ", russian), 9.81L);
     EXPECT_THROW(StrToFloat("9.81", russian), std::exception);

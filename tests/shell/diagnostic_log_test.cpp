@@ -123,8 +123,9 @@ TEST(DiagnosticLogConsole, OneMessageARecordWithTheTraceOfItsRaise) {
     val console = val::global("console");
     const val log = console["log"];
     val records = val::array();
-    const val collect = val::global("Function").new_(std::string("records"),
-                                                      std::string("return (m) => { records.push(m); };"));
+    const val collect =
+        val::global("Function")
+            .new_(std::string("records"), std::string("return (m) => { records.push(m); };"));
     console.set("log", collect(records));
     OpenDiagnosticLog({"--debug-log=console"}, nullptr);
     const bool opened = DiagnosticLogIsOpen();

@@ -133,6 +133,13 @@ const tests = {
     assert.equal(await label8(page), "label8" + angles([1, 84]));
     await press(page, ["20", "30", "5"]);
     assert.equal(await label8(page), "label8" + angles([1, 84]) + angles([24, 36], [64, 66]));
+    // A right-to-left text in the message is drawn isolated (a <bdi>), so the fixed words keep
+    // their order, and the text a screen reader reads is exactly the message.
+    await press(page, ["\u05E9\u05DC\u05D5\u05DD 5", "30", "5"]);
+    const isolated = await dialog(page);
+    assert.equal(isolated.text, '"\u05E9\u05DC\u05D5\u05DD 5" is an invalid float.' + Trailer);
+    assert.equal(await page.locator("#ErrorMessage bdi").textContent(),
+                 "\u05E9\u05DC\u05D5\u05DD 5");
     await page.context().close();
   },
 
@@ -374,10 +381,14 @@ const tests = {
     await page.waitForFunction(() => document.getElementById("Edit1").value.length > 0);
     assert.equal(await page.evaluate(() => document.getElementById("Edit1").value.length),
                  10 * 1024 * 1024);
+    // The mouse itself, without Playwright's waits for a settled page, which each lay the
+    // 10 MB line out again.
+    const button = await page.locator("#Button1").boundingBox();
     const start = Date.now();
-    await page.locator("#Button1").click();
+    await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
     const shown = await dialog(page);
     const took = Date.now() - start;
+    // Chromium declares a page unresponsive after some 15 seconds without an answer.
     assert.ok(took < 10000, `the press took ${took} ms`);
     assert.ok(shown.text.length < 10000, `${shown.text.length} characters shown`);
     assert.ok(shown.text.startsWith('"7777'));
