@@ -6,6 +6,7 @@
 // - peak resident memory with 10 MB in each of the three boxes after one press (whose error
 //   quotes the first box whole), against the text's own size, 30 MB in UTF-8.
 #include "Application.h"
+#include "ErrorDialog.h"
 #include "Unit1.h"
 #include "child_process.h"
 #include "fpu.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TEdit.h"
 
+#include "Accessibility.h"
 #include "TEditAccessible.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ QString Drawn(QStringView text) {
 } // namespace
 
 TEdit::TEdit(QWidget* parent) : QWidget(parent) {
-    TEditAccessible::Install();
+    InstallAccessibleFactory();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression);

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -20,22 +19,10 @@ QString Heard(QStringView text) {
     return text.toString().replace(QChar(0), QChar(0x2400));
 }
 
-QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    if (className == QLatin1String("TEdit") && object != nullptr && object->isWidgetType()) {
-        return new TEditAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEditAccessible::TEditAccessible(QWidget* widget)
     : QAccessibleWidget(widget, QAccessible::EditableText) {}
-
-void TEditAccessible::Install() {
-    static std::once_flag factory;
-    std::call_once(factory, [] { QAccessible::installFactory(Factory); });
-}
 
 void TEditAccessible::TextChanged(TEdit* edit, const TLineChange& change) {
     if (!QAccessible::isActive()) {

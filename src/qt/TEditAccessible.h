@@ -16,8 +16,6 @@ class TEditAccessible : public QAccessibleWidget,
 public:
     explicit TEditAccessible(QWidget* widget);
 
-    // Has Qt's accessibility answer every TEdit with this interface; once a process is enough.
-    static void Install();
     // Tell screen readers, while any listens, what an edit did to the text and where the cursor
     // went, or that the cursor or the selection moved.
     static void TextChanged(TEdit* edit, const TLineChange& change);

@@ -1,44 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "TLabel.h"
 
+#include "Accessibility.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
-#include <mutex>
-
-namespace {
-
-// Screen readers see a label's text as its name, like any static text.
-class TLabelAccessible : public QAccessibleWidget {
-public:
-    explicit TLabelAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) {
-            return static_cast<const TLabel*>(widget())->text();
-        }
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* TLabelAccessibleFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("TLabel") && object != nullptr && object->isWidgetType()) {
-        return new TLabelAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
-
-} // namespace
 
 TLabel::TLabel(QWidget* parent) : QWidget(parent) {
-    static std::once_flag factory;
-    std::call_once(factory, [] { QAccessible::installFactory(TLabelAccessibleFactory); });
+    InstallAccessibleFactory();
     setFocusPolicy(Qt::NoFocus);
 }
 

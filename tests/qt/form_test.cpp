@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The window on the offscreen platform: layout, presses, the error dialog, keys and focus.
 #include "Application.h"
+#include "ErrorDialog.h"
 #include "Unit1.h"
 #include "number_entry.h"
 
