@@ -62,7 +62,7 @@ export const fileUrl = (path) => pathToFileURL(path).href;
 export const edits = (page) => ["#Edit1", "#Edit2", "#Edit3"].map((id) => page.locator(id));
 
 // Opens url in a fresh context (options: Playwright's context options) and waits until the
-// program has started: the focus is in Edit1 and the press is bound. Every request that the
+// program has started. Every request that the
 // page makes is listed in page.requested.
 export async function open(browser, url, options = {}) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
@@ -74,9 +74,15 @@ export async function open(browser, url, options = {}) {
   page.on("console", (message) => page.logged.push(message.text()));
   page.on("pageerror", (error) => page.errors.push(String(error)));
   await page.goto(url);
-  await page.waitForFunction(() => document.activeElement?.id === "Edit1" &&
-                             typeof Module !== "undefined" && Module.calledRun);
+  await started(page);
   return page;
+}
+
+// Waits until the program runs: the page starts it after its first frame.
+export async function started(page) {
+  await page.waitForFunction(() => window.Program !== undefined);
+  await page.evaluate(() => window.Program.then(() => undefined));
+  await page.waitForFunction(() => document.activeElement?.id === "Edit1");
 }
 
 // Types the three fields with the keyboard, Tab between them, and presses Button1 with the mouse.

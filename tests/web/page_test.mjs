@@ -4,7 +4,7 @@
 //     node page_test.mjs [TEST...]     (TRAJECTORY_WEB_DIR: the page's folder,
 //                                        TRAJECTORY_TYPED_TEXTS: tests/typed_texts.json)
 import { angles, assert, dialog, dialogOpen, edits, ended, fileUrl, label8, open, press, run,
-         serve, Trailer } from "./browser.mjs";
+         serve, started, Trailer } from "./browser.mjs";
 
 import { copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -52,6 +52,14 @@ function overlap(a, b) {
   return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
 }
 
+// Whether the accessibility tree that a screen reader sees offers the named button.
+async function reachable(page, name) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  await cdp.detach();
+  return nodes.some((n) => !n.ignored && n.role?.value === "button" && n.name?.value === name);
+}
+
 const tests = {
   async layout(browser) {
     for (const deviceScaleFactor of [1, 2]) {
@@ -71,6 +79,12 @@ const tests = {
       for (const [name, text] of Object.entries(Texts)) {
         assert.equal(await page.locator("#" + name).textContent(), text, name);
       }
+      // The edit boxes: the browser's own text input, with no limit, no filter, no numeric-only
+      // keyboard and nothing corrected or capitalised.
+      assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("input")].map((e) =>
+        [e.type, e.maxLength, e.inputMode, e.pattern, e.autocomplete, e.spellcheck,
+         e.getAttribute("autocorrect"), e.autocapitalize])),
+        Array(3).fill(["text", -1, "", "", "off", false, "off", "none"]));
       // The client area, and nothing outside it: no scroll bar.
       assert.deepEqual(await page.evaluate(() => {
         const r = document.getElementById("Form1").getBoundingClientRect();
@@ -157,7 +171,10 @@ const tests = {
         return [d.getAttribute("role"), document.activeElement.id];
       });
       assert.deepEqual(role, ["alertdialog", "ErrorOK"]);
-      // No press while it is open, by any path: the mouse, a key, a script's click.
+      assert.equal(await reachable(page, "OK"), true);
+      // No press while it is open, by any path: the mouse, a key, a script's click, and the
+      // accessibility tree, where the form is gone while the dialog is modal.
+      assert.equal(await reachable(page, "Траксель"), false);
       await page.mouse.click(100, 200);
       await page.evaluate(() => document.getElementById("Button1").click());
       assert.equal(await page.evaluate(() => document.querySelectorAll("dialog[open]").length), 1);
@@ -167,6 +184,7 @@ const tests = {
         await page.keyboard.press(answer);
       }
       assert.equal(await dialogOpen(page), false, answer);
+      assert.equal(await reachable(page, "Траксель"), true, answer);
       assert.equal(await label8(page), "label8");
       assert.deepEqual(await Promise.all(edits(page).map((e) => e.inputValue())), ["", "", ""]);
     }
@@ -268,7 +286,7 @@ const tests = {
     const page = await open(browser, Page, { locale: "en-US" });
     for (const row of table.rows) {
       await page.reload();
-      await page.waitForFunction(() => document.activeElement?.id === "Edit1" && Module.calledRun);
+      await started(page);
       await press(page, row.fields);
       for (const [i, edit] of edits(page).entries()) {
         assert.equal(await edit.inputValue(), row.fields[i]);
@@ -317,7 +335,7 @@ const tests = {
     await server.close();
     await page.context().setOffline(true);
     await page.reload();
-    await page.waitForFunction(() => document.activeElement?.id === "Edit1" && Module.calledRun);
+    await started(page);
     await press(page, ["20", "30", "5"]);
     assert.equal(await label8(page), First);
     await page.context().close();
@@ -339,10 +357,19 @@ const tests = {
     await press(page, ["x", "30", "5"]);
     await dialog(page);
     await check("the dialog");
-    // The edit boxes are named by their labels, and the dialog described by its text.
-    const snapshot = await page.locator("#ErrorDialog").ariaSnapshot();
-    assert.match(snapshot, /alertdialog "trajectory"/);
+    // The dialog is named by its title and described by its text, as a screen reader gets
+    // them from the browser.
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    const alert = nodes.find((n) => n.role?.value === "alertdialog");
+    assert.equal(alert?.name?.value, "trajectory");
+    // (the browser gives it with its line breaks as blanks)
+    assert.equal(alert?.description?.value,
+                 ('"x" is an invalid float.' + Trailer).replace(/\n+/g, " "));
     await page.keyboard.press("Enter");
+    // The result is a live status, read out as it changes.
+    assert.equal(await page.getByRole("status").textContent(), "label8" + angles([24, 36], [64, 66]));
+    // The edit boxes are named by their labels.
     for (const [id, name] of [["#Edit1", "V0="], ["#Edit2", "S="], ["#Edit3", "Н ="]]) {
       assert.equal(await page.getByRole("textbox", { name, exact: true }).getAttribute("id"),
                    id.slice(1));

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// The web page's figures, each a ratio against a baseline measured in the same run, with the
+// repetitions of the two interleaved (the machines are shared and noisy) and medians compared:
+//   - navigation to the first paint of the form, against a bare page with the same thirteen
+//     controls (the same markup) and no script or WebAssembly;
+//   - a press (the key press on Button1 to Label8's new text), against the native program's
+//     press (BM_Press of bench_calc, the same scan on x87 extended), and in milliseconds against
+//     one frame (16 ms);
+//   - a keystroke in Edit1 holding 100 KB, 1 MB and 10 MB (the key to the edit box laid out
+//     again), against one holding 3 characters.
+//
+//     node bench_page.mjs PAGE.html MARKUP.html NATIVE_PRESS_NS [ROUNDS]
+import { fileUrl, launch, open } from "../../tests/web/browser.mjs";
+
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const [pagePath, markupPath, nativeNs, roundsText] = process.argv.slice(2);
+const rounds = Number(roundsText || 15);
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+const fixed = (value, digits = 2) => value.toFixed(digits);
+
+const browser = await launch();
+const folder = mkdtempSync(join(tmpdir(), "trajectory-bench-"));
+
+async function firstPaint(url) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  const at = await page.evaluate(() => new Promise((resolve) => {
+    const look = () => {
+      const paint = performance.getEntriesByName("first-contentful-paint")[0];
+      if (paint) {
+        resolve(paint.startTime);
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    look();
+  }));
+  await context.close();
+  return at;
+}
+
+try {
+  // The bare page: the page's markup without its script.
+  const bare = join(folder, "bare.html");
+  writeFileSync(bare, readFileSync(markupPath, "utf8").replace("{{{ SCRIPT }}}", ""));
+  const paints = { page: [], bare: [] };
+  for (let i = 0; i < rounds; ++i) {
+    for (const [name, url] of i % 2 ? [["bare", bare], ["page", pagePath]]
+                                     : [["page", pagePath], ["bare", bare]]) {
+      paints[name].push(await firstPaint(fileUrl(url)));
+    }
+  }
+  const paintRatio = median(paints.page) / median(paints.bare);
+  console.log(`first paint: page ${fixed(median(paints.page), 1)} ms, bare page ` +
+              `${fixed(median(paints.bare), 1)} ms, ratio ${fixed(paintRatio)} (target 1.3 at most)`);
+
+  // Presses with the keyboard on Button1, the time from the key to Label8's new text.
+  const page = await open(browser, fileUrl(pagePath), { locale: "en-US" });
+  await page.evaluate(() => {
+    for (const [id, text] of [["Edit1", "20"], ["Edit2", "30"], ["Edit3", "5"]]) {
+      document.getElementById(id).value = text;
+    }
+    window.benchTimes = [];
+    document.addEventListener("keydown", () => { window.benchStart = performance.now(); }, true);
+    new MutationObserver(() => window.benchTimes.push(performance.now() - window.benchStart))
+      .observe(document.getElementById("Label8"), { childList: true, characterData: true,
+                                                    subtree: true });
+    document.getElementById("Button1").focus();
+  });
+  for (let i = 0; i < 10 * rounds; ++i) {
+    await page.keyboard.press("Enter");
+  }
+  const pressMs = median(await page.evaluate(() => window.benchTimes));
+  const nativeMs = Number(nativeNs) / 1e6;
+  console.log(`press: page ${fixed(pressMs, 3)} ms (one frame is 16 ms), native ` +
+              `${fixed(nativeMs, 4)} ms, ratio ${fixed(pressMs / nativeMs, 1)}`);
+
+  // Keystrokes at the end of Edit1's text: the key to the edit box laid out again.
+  await page.evaluate(() => {
+    const edit = document.getElementById("Edit1");
+    edit.addEventListener("input", () => {
+      void edit.scrollWidth; // lays the line out now
+      window.benchTimes.push(performance.now() - window.benchStart);
+    });
+  });
+  const keystroke = async (size) => {
+    await page.evaluate((n) => {
+      const edit = document.getElementById("Edit1");
+      edit.value = "7".repeat(n);
+      edit.focus();
+      edit.setSelectionRange(n, n);
+      void edit.scrollWidth;
+      window.benchTimes = [];
+    }, size);
+    await page.keyboard.press("7");
+    return page.evaluate(() => window.benchTimes[0]);
+  };
+  const sizes = [3, 100 * 1024, 1024 * 1024, 10 * 1024 * 1024];
+  const strokes = Object.fromEntries(sizes.map((s) => [s, []]));
+  const keystrokeRounds = Math.max(5, Math.min(rounds, 9));
+  for (let i = 0; i < keystrokeRounds; ++i) {
+    for (const size of i % 2 ? [...sizes].reverse() : sizes) {
+      strokes[size].push(await keystroke(size));
+    }
+  }
+  const base = median(strokes[3]);
+  console.log(`keystroke with 3 characters: ${fixed(base, 3)} ms`);
+  for (const [size, label, target] of [[100 * 1024, "100 KB", " (target 1.5 at most)"],
+                                       [1024 * 1024, "1 MB", ""],
+                                       [10 * 1024 * 1024, "10 MB", ""]]) {
+    console.log(`keystroke with ${label}: ${fixed(median(strokes[size]), 3)} ms, ratio ` +
+                `${fixed(median(strokes[size]) / base, 1)}${target}`);
+  }
+  const html = readFileSync(pagePath);
+  const { gzipSync } = await import("node:zlib");
+  console.log(`size: ${html.length} bytes (budget 300 KB), ` +
+              `${gzipSync(html, { level: 9 }).length} bytes gzip-compressed (budget 120 KB)`);
+} finally {
+  rmSync(folder, { recursive: true, force: true });
+  await browser.close();
+}
