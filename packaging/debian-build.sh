@@ -33,8 +33,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/trajectory-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 orig=$work/trajectory_$upstream.orig.tar.xz
 
-# The files, NUL-separated, that exist (a file deleted but not yet committed is not one).
-(cd "$top" && git ls-files -z --cached --others --exclude-standard) |
+# The files, NUL-separated, that exist (a file deleted but not yet committed is not one); in a
+# copy of the tree without git, every file but the build folder's.
+list_files() {
+    if git -C "$top" rev-parse --show-toplevel >/dev/null 2>&1 &&
+        [ "$(git -C "$top" rev-parse --show-toplevel)" = "$top" ]; then
+        git -C "$top" ls-files -z --cached --others --exclude-standard
+    else
+        (cd "$top" && find . -path ./build -prune -o -path ./.git -prune -o -type f -printf '%P\0')
+    fi
+}
+list_files |
     (cd "$top" && python3 -c '
 import os, sys
 names = sorted({n for n in sys.stdin.buffer.read().split(b"\0")
@@ -49,6 +58,9 @@ rm "$work/orig.tar"
 
 tar -C "$work" -xf "$orig"
 (cd "$top" && tar --create --sort=name debian) | tar -C "$work/trajectory-$upstream" -xf -
+# dpkg-source packs debian/ with the times and modes it finds: the same for every checkout.
+find "$work/trajectory-$upstream" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+chmod -R u+rwX,go+rX,go-w "$work/trajectory-$upstream"
 
 cd "$work/trajectory-$upstream"
 jobs=${TRAJECTORY_DEB_JOBS:-$(nproc)}

@@ -30,6 +30,10 @@ if(EARLIER_FILE)
   file(COPY_FILE ${EARLIER_FILE} ${work}/earlier.txt)
   set(earlier -D EarlierFile=earlier.txt -D EarlierGuid={${EARLIER_GUID}})
 endif()
+# The cabinet records each file's time, as a local time: EPOCH, in UTC.
+file(GLOB files ${work}/*)
+execute_process(COMMAND touch -d @${EPOCH} ${files} COMMAND_ERROR_IS_FATAL ANY)
+set(ENV{TZ} UTC)
 execute_process(
   COMMAND ${WIXL} -a x86 -D Version=${VERSION} -D ProductCode=${PRODUCT_CODE}
           -D PackageCode={${package_code}} -D Program=trajectory.exe -D License=LICENSE.txt

@@ -1,0 +1,68 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Makes every artefact of a release from this tree into one folder, with their checksums:
+#
+#   packaging/release.sh OUT [WORK]
+#
+# OUT gets the Debian source package (.dsc, .orig.tar.xz, .debian.tar.xz) and the .deb (with its
+# -dbgsym), the Windows setup program, MSI and portable .zip, the web page where the tree has a web
+# build, and SHA256SUMS over all of them. WORK (default: a scratch folder, removed after) holds the
+# build trees. ./dev release calls it with OUT = build/release.
+#
+# The same commit gives the same bytes, wherever, whenever and by whomever it is built: every
+# date written is SOURCE_DATE_EPOCH (the last commit's time unless set), the build folders are
+# mapped out of the programs, and the tools' own time stamps and random identifiers are pinned
+# (see packaging/windows and packaging/debian-build.sh).
+set -eu
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+out=$1
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+if [ $# -ge 2 ]; then
+    work=$2
+    mkdir -p "$work"
+    work=$(cd "$work" && pwd)
+else
+    work=$(mktemp -d "${TMPDIR:-/tmp}/trajectory-release.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+fi
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct)
+fi
+export SOURCE_DATE_EPOCH
+
+find "$out" -mindepth 1 -delete
+
+# The Debian packages; the .buildinfo and .changes describe the build (its time, its machine), not
+# the release, and stay out.
+"$top/packaging/debian-build.sh" "$work/debian" >/dev/null
+for f in "$work"/debian/*.dsc "$work"/debian/*.tar.* "$work"/debian/*.deb; do
+    cp "$f" "$out/"
+done
+
+# The Windows packages, from an optimised build of the Windows program alone.
+cmake -S "$top" -B "$work/windows" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchains/i686-w64-mingw32.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DTRAJECTORY_WINDOW=OFF -DBUILD_TESTING=OFF \
+    -DTRAJECTORY_WERROR=ON >"$work/windows.log" 2>&1 &&
+    cmake --build "$work/windows" --target windows_packages >>"$work/windows.log" 2>&1 || {
+    cat "$work/windows.log" >&2
+    exit 1
+}
+for f in "$work"/windows/packages/*; do
+    cp "$f" "$out/"
+done
+
+# The web page, where the tree has a web build.
+if grep -q '"name": "web"' "$top/CMakePresets.json"; then
+    cmake --preset web -S "$top" -B "$work/web" >"$work/web.log" 2>&1 &&
+        cmake --build "$work/web" >>"$work/web.log" 2>&1 || {
+        cat "$work/web.log" >&2
+        exit 1
+    }
+    cp "$(find "$work/web" -name trajectory.html -print -quit)" "$out/"
+fi
+
+(cd "$out" && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum >SHA256SUMS)
+cat "$out/SHA256SUMS"
