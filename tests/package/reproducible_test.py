@@ -121,6 +121,7 @@ def main():
                 print(f"same: {sha256(first[name])}  {name}")
                 continue
             failed += 1
+            case.set("status", "fail")
             print(message)
             ET.SubElement(case, "failure", message=f"{name} differs").text = message
         suite.set("tests", str(len(suite)))
