@@ -54,14 +54,15 @@ for f in "$work"/windows/packages/*; do
     cp "$f" "$out/"
 done
 
-# The web page, where the tree has a web build.
+# The web page, where the tree has a web build: the one self-contained HTML file.
 if grep -q '"name": "web"' "$top/CMakePresets.json"; then
-    cmake --preset web -S "$top" -B "$work/web" >"$work/web.log" 2>&1 &&
-        cmake --build "$work/web" >>"$work/web.log" 2>&1 || {
+    cmake --preset web -S "$top" -B "$work/web" -DBUILD_TESTING=OFF \
+        -DTRAJECTORY_WEB_DIR="$work/web-page" >"$work/web.log" 2>&1 &&
+        cmake --build "$work/web" --target trajectory_web >>"$work/web.log" 2>&1 || {
         cat "$work/web.log" >&2
         exit 1
     }
-    cp "$(find "$work/web" -name trajectory.html -print -quit)" "$out/"
+    cp "$work/web-page/trajectory.html" "$out/"
 fi
 
 (cd "$out" && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum >SHA256SUMS)

@@ -74,7 +74,9 @@ def build(scratch, variation, epoch, files):
                            capture_output=True, text=True)
     if check.returncode != 0:
         raise SystemExit(f"sha256sum -c fails in {out}:\n{check.stdout}{check.stderr}")
-    missing = [p for p in RELEASE if not any(re.fullmatch(p, name) for name in sums)]
+    expected = RELEASE + ([r"trajectory\.html"] if os.path.isdir(os.path.join(TOP, "src", "web"))
+                          else [])
+    missing = [p for p in expected if not any(re.fullmatch(p, name) for name in sums)]
     if missing:
         raise SystemExit(f"the release in {out} lacks {missing}: it has {sorted(sums)}")
     sums["trajectory.exe"] = os.path.join(work, EXE)
