@@ -36,6 +36,13 @@ debootstrap --variant=minbase bookworm "$chroot" "$mirror" >"$work/debootstrap.l
     tail -n 30 "$work/debootstrap.log" >&2
     exit 1
 }
+# As a Debian 12 installation has them: the release, its updates and its security updates.
+security=${DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+cat >"$chroot/etc/apt/sources.list" <<SOURCES
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb $security bookworm-security main
+SOURCES
 mount -t proc proc "$chroot/proc"
 mkdir -p "$chroot/build"
 cp "$work"/source/*.dsc "$work"/source/*.tar.* "$chroot/build/"
