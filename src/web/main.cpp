@@ -104,6 +104,16 @@ void KeyPressed(val event) {
     });
 }
 
+// The dialog's own handlers run while the dialog is open, where the guard runs nothing: an
+// error in them (out of memory) cannot be shown in another dialog, and is dropped here, so that
+// nothing unwinds into the browser.
+template <class Handler> void InDialog(Handler&& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+    }
+}
+
 // The error dialog: OK goes back to the form; Cancel, the close box and Escape (the browser
 // closes a modal dialog on Escape by itself) end the program.
 void OkPressed(val /*event*/) {
@@ -115,35 +125,42 @@ void CancelPressed(val /*event*/) {
 }
 
 void DialogClosed(val event) {
-    if (event["target"]["returnValue"].as<std::string>() != "ok") {
-        Application->Terminate();
-    }
+    InDialog([&] {
+        if (event["target"]["returnValue"].as<std::string>() != "ok") {
+            Application->Terminate();
+        }
+    });
 }
 
 // Inside the dialog, Tab and Shift+Tab go between OK and Cancel only, and O (the access key of
 // OK, with Alt or without, as in a desktop dialog) chooses OK.
 void DialogKeyPressed(val event) {
-    const std::string key = event["key"].as<std::string>();
-    if (key == "o" || key == "O") {
+    InDialog([&] {
+        const std::string key = event["key"].as<std::string>();
+        if (key == "o" || key == "O") {
+            event.call<void>("preventDefault");
+            Application->Ignore();
+            return;
+        }
+        if (key != "Tab") {
+            return;
+        }
         event.call<void>("preventDefault");
-        Application->Ignore();
-        return;
-    }
-    if (key != "Tab") {
-        return;
-    }
-    event.call<void>("preventDefault");
-    const val ok = ElementById("ErrorOK");
-    const val cancel = ElementById("ErrorCancel");
-    (val::global("document")["activeElement"].strictlyEquals(ok) ? cancel : ok).call<void>("focus");
+        const val ok = ElementById("ErrorOK");
+        const val cancel = ElementById("ErrorCancel");
+        (val::global("document")["activeElement"].strictlyEquals(ok) ? cancel : ok)
+            .call<void>("focus");
+    });
 }
 
 // A click beside the buttons, or on the page behind the dialog, leaves the focus where it was,
 // so that Enter still chooses OK.
 void DialogMouseDown(val event) {
-    if (event["target"].strictlyEquals(ElementById("ErrorDialog"))) {
-        event.call<void>("preventDefault");
-    }
+    InDialog([&] {
+        if (event["target"].strictlyEquals(ElementById("ErrorDialog"))) {
+            event.call<void>("preventDefault");
+        }
+    });
 }
 
 EMSCRIPTEN_BINDINGS(trajectory_page) {
