@@ -3,20 +3,21 @@
 // repetitions of the two interleaved (the machines are shared and noisy) and medians compared:
 //   - navigation to the first paint of the form, against a bare page with the same thirteen
 //     controls (the same markup) and no script or WebAssembly;
-//   - a press (the key press on Button1 to Label8's new text), against the native program's
-//     press (BM_Press of bench_calc, the same scan on x87 extended), and in milliseconds against
-//     one frame (16 ms);
+//   - a press (the key press on Button1 to Label8's new text), against the native Linux
+//     program's press (BM_PressFresh of bench_window: the Qt window's press with the label's
+//     resize and repaint) and against the native scan alone (BM_Press of bench_calc, the same
+//     scan in x87 extended), and in milliseconds against one frame (16 ms);
 //   - a keystroke in Edit1 holding 100 KB, 1 MB and 10 MB (the key to the edit box laid out
 //     again), against one holding 3 characters.
 //
-//     node bench_page.mjs PAGE.html MARKUP.html NATIVE_PRESS_NS [ROUNDS]
+//     node bench_page.mjs PAGE.html MARKUP.html WINDOW_PRESS_NS SCAN_NS [ROUNDS]
 import { fileUrl, launch, open } from "../../tests/web/browser.mjs";
 
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-const [pagePath, markupPath, nativeNs, roundsText] = process.argv.slice(2);
+const [pagePath, markupPath, windowNs, scanNs, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 15);
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -79,9 +80,11 @@ try {
     await page.keyboard.press("Enter");
   }
   const pressMs = median(await page.evaluate(() => window.benchTimes));
-  const nativeMs = Number(nativeNs) / 1e6;
-  console.log(`press: page ${fixed(pressMs, 3)} ms (one frame is 16 ms), native ` +
-              `${fixed(nativeMs, 4)} ms, ratio ${fixed(pressMs / nativeMs, 1)}`);
+  const windowMs = Number(windowNs) / 1e6;
+  const scanMs = Number(scanNs) / 1e6;
+  console.log(`press: page ${fixed(pressMs, 3)} ms (one frame is 16 ms); the Linux program's ` +
+              `press ${fixed(windowMs, 4)} ms, ratio ${fixed(pressMs / windowMs, 1)}; its scan ` +
+              `alone ${fixed(scanMs, 4)} ms, ratio ${fixed(pressMs / scanMs, 1)}`);
 
   // Keystrokes at the end of Edit1's text: the key to the edit box laid out again.
   await page.evaluate(() => {
