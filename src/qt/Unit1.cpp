@@ -9,7 +9,6 @@
 #include "angle_scan.h"
 
 #include <QByteArray>
-#include <QScopeGuard>
 
 #include <string>
 #include <string_view>
@@ -56,7 +55,14 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
 
     // The scan appends to what the label shows; the label is repainted only after the press,
     // so its text is set once, with whatever the scan appended, even when a fault stops it.
+    // Not from a destructor: an error of the append itself (out of memory) must reach the
+    // dialog as any other does.
     std::string appended;
-    const auto show = qScopeGuard([&] { Label8->appendText(QString::fromLatin1(appended)); });
-    trajectory::AngleScan(view(edit1), view(edit2), view(edit3), appended);
+    try {
+        trajectory::AngleScan(view(edit1), view(edit2), view(edit3), appended);
+    } catch (...) {
+        Label8->appendText(QString::fromLatin1(appended));
+        throw;
+    }
+    Label8->appendText(QString::fromLatin1(appended));
 }

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -31,6 +32,15 @@ public:
     std::function<bool(TErrorDialog&)> Answer; // decides the dialog; true for OK
     QStringList Shown;                         // the text of every dialog shown
     int Terminated = 0;
+    QObject* FailingResize = nullptr; // its next resize fails, as out of memory would
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (receiver == FailingResize && event->type() == QEvent::Resize) {
+            FailingResize = nullptr;
+            throw std::bad_alloc();
+        }
+        return TApplication::notify(receiver, event);
+    }
 
 protected:
     bool ShowErrorDialog(const QString& text) override {
@@ -326,6 +336,20 @@ private slots:
         Press();
         QCOMPARE(Unmarked(shown),
                  QLatin1Char('"') + typed + QStringLiteral("\" is an invalid float.") + Trailer);
+    }
+
+    // An error of Label8's append itself (out of memory; here thrown where the label takes
+    // its new size) reaches the dialog like any other, and the program goes on.
+    void anErrorOfTheAppendReachesTheDialog() {
+        Fill("20", "30", "5");
+        App()->FailingResize = form->Label8;
+        Press();
+        QVERIFY(App()->FailingResize == nullptr);
+        QCOMPARE(App()->Shown.size(), 1);
+        QVERIFY(App()->Shown.first().endsWith(Trailer));
+        QCOMPARE(App()->Terminated, 0);
+        Press(); // and the next press works
+        QVERIFY(form->Label8->text().endsWith(Angles(24, 36) + Angles(64, 66)));
     }
 
     void cancelEndsTheProgram() {
