@@ -6,8 +6,11 @@
 
 The header declares, in namespace trajectory::layout, the form's caption and client rectangle
 (`Form`) and the array `Controls` in creation order: kind, control ID (101 + the index), name,
-position, size, initial text and tab order (-1 for controls outside the tab order). Anything in
-the layout that the table cannot say (another widget class, a missing geometry) stops the build.
+position, size, initial text, tab order (-1 for controls outside the tab order), accessible name
+and description. Beside it: each control's ID by name (`ids::Button1`), the Z order (`ZOrder`,
+indices into `Controls` from the top) and the layout's connections (`Connections`: sender, event,
+the name of the form's handler). Anything in the layout that the table cannot say (another widget
+class, a missing geometry, a connection to anything but the form) stops the build.
 
 With --web it writes the web page's markup instead: the page template with the form's caption
 (for "@CAPTION@"), its name ("@FORM@"), its size ("@FORM_WIDTH@", "@FORM_HEIGHT@"), its
@@ -98,11 +101,14 @@ def read_layout(path):
     return form.get("name"), caption, (x, y, width, height), controls
 
 
-def header(source, layout):
+def header(source, layout, extras=None):
     form_name, caption, (x, y, width, height), controls = layout
+    connections, accessible = extras if extras is not None else ([], {})
     lines = [
         "// Generated from %s by tools/ui_layout.py: edit the layout, not this file." % source,
         "#pragma once",
+        "",
+        "#include <array>",
         "",
         "namespace trajectory::layout {",
         "",
@@ -115,6 +121,8 @@ def header(source, layout):
         "    int Left, Top, Width, Height; // pixels at 96 DPI, in the client area",
         "    const wchar_t* Text;",
         "    int TabOrder; // -1 for controls that take no focus",
+        "    const wchar_t* AccessibleName; // empty where the layout gives none",
+        "    const wchar_t* AccessibleDescription;",
         "};",
         "",
         "struct TForm {",
@@ -130,11 +138,37 @@ def header(source, layout):
         "inline constexpr TControl Controls[] = {",
     ]
     for index, (kind, name, (cx, cy, cw, ch), text, tab) in enumerate(controls):
+        accessible_name, description = accessible.get(name, ("", ""))
         lines.append(
-            '    {TControlKind::%s, %d, "%s", %d, %d, %d, %d, %s, %d},'
-            % (kind, FIRST_ID + index, name, cx, cy, cw, ch, wide_literal(text), tab)
+            '    {TControlKind::%s, %d, "%s", %d, %d, %d, %d, %s, %d, %s, %s},'
+            % (kind, FIRST_ID + index, name, cx, cy, cw, ch, wide_literal(text), tab,
+               wide_literal(accessible_name), wide_literal(description))
         )
-    lines += ["};", "", "} // namespace trajectory::layout", ""]
+    lines += ["};", "", "// Each control's ID, by its name.", "namespace ids {"]
+    for name, cid in control_ids(controls).items():
+        lines.append("inline constexpr int %s = %d;" % (name, cid))
+    lines += ["} // namespace ids", ""]
+    lines += [
+        "// The Z order, from the top: the controls that take the focus in their tab order (Tab",
+        "// follows the Z order), then the labels, later ones over earlier ones.",
+        "inline constexpr int ZOrder[] = {%s};" % ", ".join(str(i) for i in z_order(controls)),
+        "",
+        "enum class TEvent { Clicked };",
+        "",
+        "// A control's event, bound to the form's handler of that name.",
+        "struct TConnection {",
+        "    int SenderId;",
+        "    const char* Sender;",
+        "    TEvent Event;",
+        "    const char* Handler;",
+        "};",
+        "",
+        "inline constexpr std::array<TConnection, %d> Connections = {{" % len(connections),
+    ]
+    ids = control_ids(controls)
+    for sender, event, handler in connections:
+        lines.append('    {%d, "%s", TEvent::%s, "%s"},' % (ids[sender], sender, event, handler))
+    lines += ["}};", "", "} // namespace trajectory::layout", ""]
     return "\n".join(lines)
 
 
@@ -212,6 +246,54 @@ def page(source, layout, described, template, icon):
     return out
 
 
+def control_ids(controls):
+    """Each control's Windows control ID, by name, in creation order."""
+    return {c[1]: FIRST_ID + index for index, c in enumerate(controls)}
+
+
+def z_order(controls):
+    """Indices into controls from the top of the Z order: the controls that take the focus in
+    their tab order, then the labels, later ones over earlier ones."""
+    focusable = sorted((c[4], i) for i, c in enumerate(controls) if c[4] >= 0)
+    labels = [i for i in reversed(range(len(controls))) if controls[i][4] < 0]
+    return [i for _, i in focusable] + labels
+
+
+EVENTS = {"clicked()": "Clicked"}
+
+
+def read_connections(path, layout):
+    """The layout's connections as (sender, event, handler): each a control's signal bound to a
+    slot of the form."""
+    form_name, _, _, controls = layout
+    names = {c[1] for c in controls}
+    connections = []
+    for connection in ET.parse(path).getroot().findall("connections/connection"):
+        sender, signal, receiver, slot = (connection.findtext(k) for k in
+                                          ("sender", "signal", "receiver", "slot"))
+        if sender not in names:
+            raise LayoutError("a connection from %s, which is no control" % sender)
+        if receiver != form_name:
+            raise LayoutError("%s: a connection to %s, not to the form" % (sender, receiver))
+        if signal not in EVENTS:
+            raise LayoutError("%s: signal %s has no Windows counterpart" % (sender, signal))
+        if not slot or not slot.endswith("()") or not slot[:-2].isidentifier():
+            raise LayoutError("%s: slot %s is no handler's name" % (sender, slot))
+        connections.append((sender, EVENTS[signal], slot[:-2]))
+    return connections
+
+
+def read_accessible(path):
+    """The accessible name and description that the layout gives each control, by name."""
+    form = ET.parse(path).getroot().find("widget")
+    found = {}
+    for widget in form.findall("widget") if form is not None else []:
+        texts = tuple(string_property(widget, p) for p in ("accessibleName", "accessibleDescription"))
+        if any(texts):
+            found[widget.get("name")] = texts
+    return found
+
+
 def main(argv):
     if len(argv) == 6 and argv[1] == "--web":
         try:
@@ -231,7 +313,9 @@ def main(argv):
                          "       ui_layout.py --web LAYOUT.ui TEMPLATE.html ICON.svg OUTPUT.html\n")
         return 2
     try:
-        text = header("Unit1.ui", read_layout(argv[1]))
+        layout = read_layout(argv[1])
+        text = header("Unit1.ui", layout,
+                      (read_connections(argv[1], layout), read_accessible(argv[1])))
     except (LayoutError, ET.ParseError, ValueError, AttributeError) as error:
         sys.stderr.write("ui_layout.py: %s: %s\n" % (argv[1], error))
         return 1

@@ -9,8 +9,9 @@
 
 namespace trajectory::win32 {
 
-// Shows the dialog owned by `owner` (a task dialog where comctl32 has one, else the dialog of
-// the program's resources) and returns true when the user chose OK. Cancel, Escape and the
+// Shows the dialog owned by `owner` (a task dialog where comctl32 has one and visual styles are
+// on, else the program's own dialog, from its resources, with the same title, icon, text and
+// buttons) and returns true when the user chose OK. Cancel, Escape and the
 // close box return false.
 bool ShowErrorDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
                      std::wstring_view text);

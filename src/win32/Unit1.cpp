@@ -8,6 +8,7 @@
 #include "angle_scan.h"
 #include "resource.h"
 
+#include <array>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -28,20 +29,62 @@ constexpr wchar_t ClassName[] = L"TForm1";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW; // caption, system menu, sizing frame, min and max
 constexpr DWORD ExStyle = 0;
 
-constexpr std::size_t IndexOf(std::string_view name) {
-    for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
-        if (name == layout::Controls[i].Name) {
-            return i;
+// The handlers that the layout's connections may name, and the event each one takes.
+struct THandler {
+    std::string_view Name;
+    void (TForm1::*Method)(HWND Sender);
+};
+constexpr THandler Handlers[] = {
+    {"Button1Click", &TForm1::Button1Click},
+};
+
+constexpr const THandler* HandlerNamed(std::string_view name) {
+    for (const THandler& handler : Handlers) {
+        if (handler.Name == name) {
+            return &handler;
         }
     }
-    return std::size(layout::Controls);
+    return nullptr;
 }
 
-template <std::size_t Index> constexpr const layout::TControl& Control() {
-    static_assert(Index < std::size(layout::Controls), "the layout has no such control");
-    return layout::Controls[Index];
+constexpr bool EveryConnectionHasItsHandler() {
+    for (const layout::TConnection& connection : layout::Connections) {
+        if (HandlerNamed(connection.Handler) == nullptr) {
+            return false;
+        }
+    }
+    return true;
 }
-#define LAYOUT_CONTROL(name) Control<IndexOf(#name)>()
+static_assert(EveryConnectionHasItsHandler(),
+              "the layout names a handler that TForm1 does not have (Handlers)");
+
+// A control's event bound to its handler, resolved by name from the layout when the program
+// is built.
+struct TBinding {
+    int SenderId;
+    layout::TEvent Event;
+    void (TForm1::*Method)(HWND Sender);
+};
+
+constexpr std::array<TBinding, layout::Connections.size()> Bind() {
+    std::array<TBinding, layout::Connections.size()> bindings{};
+    for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
+        const layout::TConnection& connection = layout::Connections[i];
+        const THandler* handler = HandlerNamed(connection.Handler);
+        bindings[i] = {connection.SenderId, connection.Event, handler->Method};
+    }
+    return bindings;
+}
+constexpr auto Bindings = Bind();
+
+// The notification of a WM_COMMAND that is the event.
+constexpr int NotificationOf(layout::TEvent event) {
+    switch (event) {
+    case layout::TEvent::Clicked:
+        return BN_CLICKED;
+    }
+    return -1;
+}
 
 [[noreturn]] void Fail(const char* what) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
@@ -129,14 +172,22 @@ TForm1::TForm1(HINSTANCE instance) {
         Fail("CreateWindowExW");
     }
     Form1 = this;
-    Dpi = trajectory::win32::DpiOf(Window);
-    if (Dpi != systemDpi) {
-        frame = Frame(Dpi);
-        SetWindowPos(Window, nullptr, frame.left, frame.top, frame.right - frame.left,
-                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        SetIcons();
+    try {
+        Dpi = trajectory::win32::DpiOf(Window);
+        if (Dpi != systemDpi) {
+            frame = Frame(Dpi);
+            SetWindowPos(Window, nullptr, frame.left, frame.top, frame.right - frame.left,
+                         frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetIcons();
+        }
+        CreateControls(instance);
+    } catch (...) {
+        // No destructor runs for a form that was never made: the half-made window goes with
+        // it, so that its procedure never finds this object again.
+        DestroyWindow(Window);
+        Form1 = nullptr;
+        throw;
     }
-    CreateControls(instance);
     Focused = Edit1;
 }
 
@@ -152,7 +203,10 @@ TForm1::~TForm1() {
 void TForm1::Show(int how) {
     ShowWindow(Window, how);
     UpdateWindow(Window);
-    SetFocus(Edit1);
+    // Started minimised, the window gets the focus when it is restored (OnSize).
+    if (IsIconic(Window) == FALSE) {
+        SetFocus(Edit1);
+    }
 }
 
 void TForm1::CreateControls(HINSTANCE instance) {
@@ -196,50 +250,33 @@ void TForm1::CreateControls(HINSTANCE instance) {
             SendMessageW(controls[i], EM_SETLIMITTEXT, 0, 0); // no limit
         }
     }
-    const auto at = [&](const layout::TControl& control) {
-        return controls[&control - layout::Controls];
-    };
-    Button1 = at(LAYOUT_CONTROL(Button1));
-    Edit1 = at(LAYOUT_CONTROL(Edit1));
-    Edit2 = at(LAYOUT_CONTROL(Edit2));
-    Edit3 = at(LAYOUT_CONTROL(Edit3));
-    Label1.Handle = at(LAYOUT_CONTROL(Label1));
-    Label2.Handle = at(LAYOUT_CONTROL(Label2));
-    Label3.Handle = at(LAYOUT_CONTROL(Label3));
-    Label4.Handle = at(LAYOUT_CONTROL(Label4));
-    Label5.Handle = at(LAYOUT_CONTROL(Label5));
-    Label6.Handle = at(LAYOUT_CONTROL(Label6));
-    Label7.Handle = at(LAYOUT_CONTROL(Label7));
-    Label8.Handle = at(LAYOUT_CONTROL(Label8));
-    Label9.Handle = at(LAYOUT_CONTROL(Label9));
+    namespace ids = layout::ids;
+    Button1 = GetDlgItem(Window, ids::Button1);
+    Edit1 = GetDlgItem(Window, ids::Edit1);
+    Edit2 = GetDlgItem(Window, ids::Edit2);
+    Edit3 = GetDlgItem(Window, ids::Edit3);
+    Label1.Handle = GetDlgItem(Window, ids::Label1);
+    Label2.Handle = GetDlgItem(Window, ids::Label2);
+    Label3.Handle = GetDlgItem(Window, ids::Label3);
+    Label4.Handle = GetDlgItem(Window, ids::Label4);
+    Label5.Handle = GetDlgItem(Window, ids::Label5);
+    Label6.Handle = GetDlgItem(Window, ids::Label6);
+    Label7.Handle = GetDlgItem(Window, ids::Label7);
+    Label8.Handle = GetDlgItem(Window, ids::Label8);
+    Label9.Handle = GetDlgItem(Window, ids::Label9);
     for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
         if (TLabel* label = LabelWithId(layout::Controls[i].Id)) {
             label->Measured(extents[i]);
         }
     }
 
-    // The Z order. Windows puts each new window below its earlier siblings, and Tab follows that
-    // order: on top the controls that take the focus, in their tab order, then the labels, later
-    // ones over earlier ones.
-    std::size_t order[std::size(layout::Controls)] = {};
-    std::size_t placed = 0;
-    for (int tab = 0; tab < static_cast<int>(std::size(layout::Controls)); ++tab) {
-        for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
-            if (layout::Controls[i].TabOrder == tab) {
-                order[placed++] = i;
-            }
-        }
-    }
-    for (std::size_t i = std::size(layout::Controls); i-- > 0;) {
-        if (layout::Controls[i].TabOrder < 0) {
-            order[placed++] = i;
-        }
-    }
+    // The layout's Z order: Windows puts each new window below its earlier siblings, and Tab
+    // follows that order.
     HWND above = HWND_TOP;
-    for (std::size_t i = 0; i < placed; ++i) {
-        SetWindowPos(controls[order[i]], above, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        above = controls[order[i]];
+    for (const int index : layout::ZOrder) {
+        const HWND control = controls[static_cast<std::size_t>(index)];
+        SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = control;
     }
 }
 
@@ -331,6 +368,8 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
     case WM_ACTIVATE:
         return OnActivate(LOWORD(wParam) != WA_INACTIVE);
+    case WM_SIZE:
+        return OnSize(static_cast<UINT>(wParam));
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -341,9 +380,15 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TForm1::OnCommand(int id, int code, HWND control) {
-    // Only Button1's press. IDOK and IDCANCEL, which Enter and Escape send, belong to no control.
-    if (id == LAYOUT_CONTROL(Button1).Id && code == BN_CLICKED && !Application->IsReporting()) {
-        Button1Click(control);
+    // Only the layout's events. IDOK and IDCANCEL, which Enter and Escape send, belong to no
+    // control.
+    if (Application->IsReporting()) {
+        return 0;
+    }
+    for (const TBinding& binding : Bindings) {
+        if (binding.SenderId == id && NotificationOf(binding.Event) == code) {
+            (this->*binding.Method)(control);
+        }
     }
     return 0;
 }
@@ -370,7 +415,17 @@ LRESULT TForm1::OnActivate(bool active) {
         if (focus != nullptr && IsChild(Window, focus) != FALSE) {
             Focused = focus;
         }
-    } else if (Focused != nullptr) {
+    } else if (Focused != nullptr && IsIconic(Window) == FALSE) {
+        SetFocus(Focused); // not into a control that no one sees
+    }
+    return 0;
+}
+
+LRESULT TForm1::OnSize(UINT how) {
+    // Restored from a minimised start, or after being minimised while active: the focus goes
+    // back to where it was, at first Edit1.
+    if ((how == SIZE_RESTORED || how == SIZE_MAXIMIZED) && GetActiveWindow() == Window &&
+        (GetFocus() == nullptr || GetFocus() == Window) && Focused != nullptr) {
         SetFocus(Focused);
     }
     return 0;

@@ -48,6 +48,7 @@ private:
     LRESULT OnLabelColour(HDC dc);
     LRESULT OnDpiChanged(UINT dpi, const RECT& suggested);
     LRESULT OnActivate(bool active);
+    LRESULT OnSize(UINT how);
     LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
 
     // Creates the controls in the layout's order, each at its place for the current density.

@@ -23,8 +23,10 @@
 //                         the screen's DPI: what a label that sizes itself to its text measures
 //   click ID              posts BM_CLICK to a control of Form1
 //   close                 posts WM_CLOSE to Form1
+//   show SW               ShowWindowAsync(Form1, SW): SW_RESTORE (9), say
 //   dialog MS             poll for up to MS ms for the error dialog: a visible top-level
-//                         window of class #32770 owned by Form1; its title, texts, buttons
+//                         window of class #32770 owned by Form1; its title, texts, buttons,
+//                         its owner and whether Form1 takes input meanwhile
 //   dialog-click ID       posts BM_CLICK to the dialog's button ID
 //   dialog-close HOW      closes the dialog: HOW is "wm-close" or "sc-close"
 //   dialog-gone MS        waits up to MS ms for the dialog to go
@@ -417,6 +419,8 @@ std::string DescribeDialog(DWORD timeoutMs) {
     out << "{\"title\":" << Quoted(WindowText(Dialog)) << ",\"window\":" << Rect(ScreenRect(Dialog))
         << ',' << Styles(Dialog)
         << ",\"foreground\":" << (GetForegroundWindow() == Dialog ? "true" : "false")
+        << ",\"owner_is_form\":" << (GetWindow(Dialog, GW_OWNER) == Form ? "true" : "false")
+        << ",\"form_enabled\":" << (IsWindowEnabled(Form) ? "true" : "false")
         << ",\"defid\":" << (HIWORD(defId) == DC_HASDEFID ? static_cast<int>(LOWORD(defId)) : 0)
         << ",\"controls\":" << controls << '}';
     return out.str();
@@ -455,6 +459,11 @@ std::string Run(const std::string& line) {
         return Icons();
     if (command == "close")
         return Post(Form, WM_CLOSE);
+    if (command == "show") {
+        int how = SW_SHOWNORMAL;
+        in >> how;
+        return ShowWindowAsync(Form, how) ? "{}" : Error("ShowWindowAsync failed");
+    }
     if (command == "measure") {
         std::string text;
         if (in.peek() == ' ')

@@ -28,29 +28,40 @@ DESKTOP = None
 WS_HSCROLL, WS_VSCROLL = 0x00100000, 0x00200000
 WS_CAPTION, WS_SYSMENU, WS_THICKFRAME = 0x00C00000, 0x00080000, 0x00040000
 WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_TABSTOP = 0x00020000, 0x00010000, 0x00010000
+WS_MINIMIZE, SW_RESTORE = 0x20000000, 9
 BS_TYPEMASK, BS_PUSHBUTTON, BS_DEFPUSHBUTTON = 0x0F, 0x00, 0x01
 SS_TYPEMASK, SS_ICON = 0x1F, 0x03
 
-EDIT1, EDIT2, EDIT3, LABEL8, LABEL9, BUTTON1 = 102, 107, 108, 111, 112, 113
+# The control IDs and the Z order as the layout generator gives them to the program.
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import ui_layout  # noqa: E402
+
+LAYOUT = ui_layout.read_layout(os.path.join(HERE, "..", "..", "resources", "Unit1.ui"))
+ID = ui_layout.control_ids(LAYOUT[3])
+Z_ORDER = [LAYOUT[3][i][1] for i in ui_layout.z_order(LAYOUT[3])]  # names, from the top
+EDIT1, EDIT2, EDIT3, LABEL8, LABEL9, BUTTON1 = (
+    ID[n] for n in ("Edit1", "Edit2", "Edit3", "Label8", "Label9", "Button1"))
 IDOK, IDCANCEL = 1, 2
+IDC_ERROR_TEXT = 102  # the text of the program's own error dialog
+THEME_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager"
 
 # The window as laid out: name, control ID, class, left, top, width, height, initial text.
 # A label's width and height are what its text measured in the font it was laid out with;
 # labels size themselves to their text in the font they have.
 CONTROLS = (
-    ("Label1", 101, "Static", 6, 17, 33, 14, "V0=    "),
-    ("Edit1", 102, "Edit", 40, 14, 73, 21, ""),
-    ("Label2", 103, "Static", 121, 14, 25, 14, "\u043c/\u0441   "),
-    ("Label3", 104, "Static", 6, 45, 27, 14, "S=    "),
-    ("Label4", 105, "Static", 121, 45, 22, 14, "\u043c     "),
-    ("Label5", 106, "Static", 6, 79, 31, 14, "\u041d =    "),  # Cyrillic EN, not Latin H
-    ("Edit2", 107, "Edit", 40, 42, 73, 21, ""),
-    ("Edit3", 108, "Edit", 40, 72, 73, 21, ""),
-    ("Label6", 109, "Static", 120, 79, 22, 14, "\u043c     "),
-    ("Label7", 110, "Static", 8, 135, 31, 14, "\u0410 =    "),  # Cyrillic A, not Latin A
-    ("Label8", 111, "Static", 40, 136, 29, 14, "label8"),
-    ("Label9", 112, "Static", 176, 135, 46, 14, "\u0433\u0440\u0430\u0434       "),
-    ("Button1", 113, "Button", 36, 179, 172, 42,
+    ("Label1", ID["Label1"], "Static", 6, 17, 33, 14, "V0=    "),
+    ("Edit1", ID["Edit1"], "Edit", 40, 14, 73, 21, ""),
+    ("Label2", ID["Label2"], "Static", 121, 14, 25, 14, "\u043c/\u0441   "),
+    ("Label3", ID["Label3"], "Static", 6, 45, 27, 14, "S=    "),
+    ("Label4", ID["Label4"], "Static", 121, 45, 22, 14, "\u043c     "),
+    ("Label5", ID["Label5"], "Static", 6, 79, 31, 14, "\u041d =    "),  # Cyrillic EN, not Latin H
+    ("Edit2", ID["Edit2"], "Edit", 40, 42, 73, 21, ""),
+    ("Edit3", ID["Edit3"], "Edit", 40, 72, 73, 21, ""),
+    ("Label6", ID["Label6"], "Static", 120, 79, 22, 14, "\u043c     "),
+    ("Label7", ID["Label7"], "Static", 8, 135, 31, 14, "\u0410 =    "),  # Cyrillic A, not Latin A
+    ("Label8", ID["Label8"], "Static", 40, 136, 29, 14, "label8"),
+    ("Label9", ID["Label9"], "Static", 176, 135, 46, 14, "\u0433\u0440\u0430\u0434       "),
+    ("Button1", ID["Button1"], "Button", 36, 179, 172, 42,
      "\u0422\u0440\u0430\u043a\u0441\u0435\u043b\u044c"),
 )
 CLIENT = (254, 132, 236, 263)
@@ -239,6 +250,7 @@ class Layout(WindowTest):
 
     def test_later_labels_lie_over_earlier_ones(self):
         order = self.call("zorder")  # top first
+        self.assertEqual(order, [ID[name] for name in Z_ORDER])
         labels = [cid for cid in order if cid in {c[1] for c in CONTROLS if c[2] == "Static"}]
         self.assertEqual(labels, sorted(labels, reverse=True))
         self.assertLess(order.index(LABEL9), order.index(LABEL8))
@@ -273,6 +285,22 @@ class Layout(WindowTest):
 
     def test_focus_starts_in_edit1(self):
         wait_for(lambda: self.focus() == EDIT1, 10, "the focus in Edit1")
+
+    def test_started_minimised_the_focus_comes_with_the_restore(self):
+        self.stop(self.process)
+        # start.exe waits for the program; the program itself is ended through its window.
+        starter = subprocess.Popen(
+            [DESKTOP.wine_binary(), "start", "/min", "/wait", "/unix", os.path.abspath(PROGRAM)],
+            env=self.session.env, stdin=subprocess.DEVNULL, stdout=DESKTOP.log,
+            stderr=DESKTOP.log)
+        self.addCleanup(self.stop, starter)
+        self.addCleanup(lambda: self.driver("close"))
+        self.call("wait-form 60000")
+        wait_for(lambda: self.call("form")["style"] & WS_MINIMIZE, 10, "Form1 minimised")
+        time.sleep(0.5)  # for anything that would still set the focus
+        self.assertFalse(self.call("focus")["in_form"], "no focus in a control no one sees")
+        self.call(f"show {SW_RESTORE}")
+        wait_for(lambda: self.focus() == EDIT1, 10, "the focus in Edit1 once restored")
 
 
 class Presses(WindowTest):
@@ -340,6 +368,8 @@ class Presses(WindowTest):
 
 
 class ErrorDialog(WindowTest):
+    themed = True  # a new prefix has Wine's light visual style on
+
     def test_empty_press_shows_the_dialog(self):
         self.press()
         dialog = self.dialog()
@@ -356,6 +386,12 @@ class ErrorDialog(WindowTest):
         self.assertEqual(dialog["defid"], IDOK)
         self.assertEqual(buttons[0]["style"] & BS_TYPEMASK, BS_DEFPUSHBUTTON)
         self.assertEqual(buttons[1]["style"] & BS_TYPEMASK, BS_PUSHBUTTON)
+        # Owned by Form1 and modal: Form1 takes no input while it is open.
+        self.assertTrue(dialog["owner_is_form"])
+        self.assertFalse(dialog["form_enabled"])
+        # The task dialog where visual styles are on, else the program's own.
+        own = any(c["id"] == IDC_ERROR_TEXT for c in dialog["controls"])
+        self.assertEqual(own, not self.themed)
 
     def test_ok_returns_to_an_unchanged_window(self):
         for how in ("OK", "Enter"):
@@ -387,6 +423,42 @@ class ErrorDialog(WindowTest):
         self.assertEqual(shown[1:], TRAILER)  # ...the lines after it never
         self.answer("OK", dialog)
         self.call("dialog-gone 20000")
+
+    def test_direction_marks_are_drawn_as_nothing(self):
+        # On screen, the message line for "\u202eabc" has the ink of the one for "cba": no mark
+        # is drawn as a box (a font may still give a mark some blank room). The fixed lines are
+        # the same pixels as for "abc".
+        drawn = {}
+        for name, units in (("override", "202e 61 62 63"), ("cba", "63 62 61"),
+                            ("abc", "61 62 63")):
+            self.call(f"set-utf16 {EDIT1} {units}")
+            self.press()
+            dialog = self.dialog()
+            [text] = [c["screen"] for c in dialog["controls"]
+                      if c["class"].upper() == "STATIC" and c["text"]]
+            drawn[name] = (text, self.drawn(text))
+            self.answer("OK", dialog)
+            self.call("dialog-gone 20000")
+        (_, override), (_, abc) = drawn["override"], drawn["abc"]
+        # The message line: the rows with ink from the first one on, up to the first blank row.
+        rows = {y for _, y in abc}
+        self.assertTrue(rows, "the dialog's text on screen")
+        line = min(rows)
+        while line in rows:
+            line += 1
+
+        def ink(pixels):
+            """How many of the message line's pixels are dark."""
+            return sum(1 for _, y in pixels if y < line)
+
+        def fixed(pixels):  # relative to the text's rectangle, as read
+            return {(x, y) for x, y in pixels if y >= line}
+        # The same glyphs, perhaps a fraction of a pixel apart: a box would add a score of
+        # pixels, its outline.
+        self.assertTrue(ink(override), "the message on screen")
+        self.assertAlmostEqual(ink(override), ink(drawn["cba"][1]), delta=4)
+        self.assertTrue(fixed(override), "the fixed lines on screen")
+        self.assertEqual(fixed(override), fixed(abc))
 
     def test_no_press_runs_while_the_dialog_is_open(self):
         # A click posted to Button1 while the dialog is up, as an accessibility action would
@@ -434,6 +506,41 @@ class ErrorDialog(WindowTest):
         self.type_into(EDIT1, "20")
         close_window(self.session.display, self.session.window_id("Form1"))
         self.assertEqual(self.exit_status(self.process), 0)
+
+
+class ClassicErrorDialog(ErrorDialog):
+    """Every error dialog test again with visual styles off, where the program shows its own
+    dialog. Programs read the setting as they start, so this runs alone and sets it back."""
+    themed = False
+
+    @classmethod
+    def setUpClass(cls):
+        query = DESKTOP.reg("query", THEME_KEY, "/v", "ThemeActive")
+        found = re.search(r"ThemeActive\s+REG_SZ\s+(\S*)", query.stdout)
+        cls.saved_theme = found.group(1) if found else None
+        cls.set_theme("0")
+        try:
+            super().setUpClass()
+        except BaseException:
+            cls.set_theme(cls.saved_theme)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            super().tearDownClass()
+        finally:
+            cls.set_theme(cls.saved_theme)
+
+    @staticmethod
+    def set_theme(value):
+        if value is None:
+            args = ("delete", THEME_KEY, "/v", "ThemeActive", "/f")
+        else:
+            args = ("add", THEME_KEY, "/v", "ThemeActive", "/t", "REG_SZ", "/d", value, "/f")
+        result = DESKTOP.reg(*args)
+        if result.returncode != 0:
+            raise RuntimeError(f"wine reg {' '.join(args)}: {result.stdout}{result.stderr}")
 
 
 class Keyboard(WindowTest):
