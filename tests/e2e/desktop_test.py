@@ -5,8 +5,6 @@ is titled after the program file and is an alert, the diagnostic log gets each e
 the dialog opens, and, under a real window manager, the close boxes of the dialog and of the
 window end the program with status 0."""
 
-import ctypes
-import ctypes.util
 import os
 import re
 import shutil
@@ -15,46 +13,10 @@ import sys
 import time
 import unittest
 
-from session import Session, wait_for
+from session import TRAILER, Session, wait_for
+from xdisplay import grab
 
 PROGRAM = None
-TRAILER = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
-
-
-# Xlib's default error handler ends the process: an X error becomes a failed call instead.
-X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
-    lambda display, event: 0)
-
-
-def grab(display, x, y, w, h):
-    """The pixels of a rectangle of the screen, read with XGetImage."""
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XSetErrorHandler(X_ERROR_HANDLER)
-
-    class XImage(ctypes.Structure):
-        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
-                    ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
-                    ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-                    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XGetImage.restype = ctypes.POINTER(XImage)
-    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    dpy = x11.XOpenDisplay(display.encode())
-    try:
-        image = x11.XGetImage(dpy, x11.XDefaultRootWindow(dpy), x, y, w, h, 0xFFFFFFFF, 2)
-        if not image:
-            raise RuntimeError("XGetImage failed")
-        return ctypes.string_at(image.contents.data, image.contents.bytes_per_line * h)
-    finally:
-        x11.XCloseDisplay(dpy)
 
 
 SESSION = None  # one for the whole run: the accessibility bus is bound at its first use
@@ -117,8 +79,7 @@ class Desktop(unittest.TestCase):
 
     def press_with_empty_fields(self, app, title="trajectory"):
         s = self.session
-        _, form = app, s.window(app, "Form1")
-        (button,) = s.descendants(form, self.role.ROLE_PUSH_BUTTON)
+        button = s.form(app).button
         # Away first: a synchronous move to where the pointer already is would wait for ever.
         s.xdotool("mousemove", "0", "0")
         s.click(button)
@@ -220,10 +181,8 @@ class Desktop(unittest.TestCase):
                             "--debug-log=" + by_option], by_option),
                           ([], by_variable)):
             process = self.start(args=args, env=env)
-            app, form = self.form(process)
-            edit = next(e for e in s.descendants(form, self.role.ROLE_TEXT)
-                        if e.name.startswith("Initial speed"))
-            s.type_into(edit, "2\\0 m")
+            app, _ = self.form(process)
+            s.type_into(s.form(app).edits[0], "2\\0 m")
             self.press_with_empty_fields(app)
             with open(log, encoding="utf-8") as f:  # the dialog is open: the record is there
                 lines = f.read().splitlines()
@@ -321,8 +280,7 @@ class UnderWindowManager(unittest.TestCase):
 
     def test_close_box_of_the_dialog_ends_with_status_0(self):
         s = self.session
-        (button,) = s.descendants(self.form, self.role.ROLE_PUSH_BUTTON)
-        s.click(button)
+        s.click(s.form(self.app).button)
         s.window(self.app, "trajectory")
         self.click_close_box("trajectory")
         self.assertEqual(self.process.wait(10), 0)

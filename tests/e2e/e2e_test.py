@@ -5,16 +5,9 @@ read back through its accessibility tree."""
 import sys
 import unittest
 
-from session import Session, close_window, wait_for
+from session import EDIT_NAMES, TRAILER, Session, angles, close_window, wait_for
 
 PROGRAM = None
-EDIT_NAMES = ("Initial speed V0, in metres per second", "Distance S, in metres",
-              "Height H, in metres")
-TRAILER = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
-
-
-def angles(a, b):
-    return "".join(f" {n}" for n in range(a, b + 1))
 
 
 class Calculator(unittest.TestCase):
@@ -32,15 +25,13 @@ class Calculator(unittest.TestCase):
         self.process = s.start(PROGRAM)
         self.addCleanup(self.stop)
         self.app = s.application()
-        self.form = s.window(self.app, "Form1")
+        form = s.form(self.app)
+        self.form = form.window
         # A screen reader tells the boxes apart by their names.
-        edits = {e.name: e for e in s.descendants(self.form, self.role.ROLE_TEXT)}
-        self.assertEqual(sorted(edits), sorted(EDIT_NAMES))
-        self.edit1, self.edit2, self.edit3 = (edits[n] for n in EDIT_NAMES)
-        (self.button,) = s.descendants(self.form, self.role.ROLE_PUSH_BUTTON)
+        self.assertEqual(sorted(form.edit_names), sorted(EDIT_NAMES))
+        self.edit1, self.edit2, self.edit3 = form.edits
+        self.button, self.label8 = form.button, form.label8
         self.assertTrue(self.button.description.startswith("Lists the launch angles"))
-        self.label8 = next(l for l in s.descendants(self.form, self.role.ROLE_LABEL)
-                           if l.name.startswith("label8"))
 
     def stop(self):
         if self.process.poll() is None:
@@ -62,7 +53,7 @@ class Calculator(unittest.TestCase):
             s.type_into(edit, text)
         self.assertEqual(self.fields(), ["20", "30", "5"])
         s.click(self.button)
-        expected = "label8" + angles(24, 36) + angles(64, 66)
+        expected = "label8" + angles((24, 36), (64, 66))
         wait_for(lambda: self.label8.name == expected, 10, "the result in label8")
         s.click(self.button)
         wait_for(lambda: self.label8.name == expected + expected[6:], 10, "the second press")

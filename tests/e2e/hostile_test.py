@@ -12,10 +12,9 @@ import time
 import unittest
 
 from session import Session, wait_for
-from xscreen import Clipboard, grab
+from xdisplay import Clipboard, grab
 
 PROGRAM = None
-EDIT1 = "Initial speed V0, in metres per second"
 FIXED = ("Press OK to ignore and risk data corruption.", "Press Cancel to kill the program.")
 
 
@@ -26,13 +25,11 @@ class Desktop:
         self.s = session
         self.process = session.start(PROGRAM)
         self.app = session.application()
-        self.form = session.window(self.app, "Form1")
-        role = session.atspi
-        edits = {e.name: e for e in session.descendants(self.form, role.ROLE_TEXT)}
-        self.edits = [edits[n] for n in (EDIT1, "Distance S, in metres", "Height H, in metres")]
-        (self.button,) = session.descendants(self.form, role.ROLE_PUSH_BUTTON)
-        self.label8 = next(l for l in session.descendants(self.form, role.ROLE_LABEL)
-                           if l.name.startswith("label8"))
+        form = session.form(self.app)
+        self.form, self.edits = form.window, form.edits
+        if None in self.edits:
+            raise AssertionError(f"edit boxes named {form.edit_names}")
+        self.button, self.label8 = form.button, form.label8
 
     def stop(self):
         if self.process.poll() is None:

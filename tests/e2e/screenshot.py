@@ -12,15 +12,11 @@ def main(program, path):
     try:
         process = s.start(program)
         app = s.application()
-        form = s.window(app, "Form1")
-        edits = sorted(s.descendants(form, s.atspi.ROLE_TEXT), key=lambda e: s.extents(e)[1])  # V0, S, H
-        for edit, text in zip(edits, ("20", "30", "5")):
+        form = s.form(app)
+        for edit, text in zip(form.edits, ("20", "30", "5")):  # V0, S, H
             s.type_into(edit, text)
-        (button,) = s.descendants(form, s.atspi.ROLE_PUSH_BUTTON)
-        s.click(button)
-        label8 = next(l for l in s.descendants(form, s.atspi.ROLE_LABEL)
-                      if l.name.startswith("label8"))
-        wait_for(lambda: label8.name != "label8", 10, "the result")
+        s.click(form.button)
+        wait_for(lambda: form.label8.name != "label8", 10, "the result")
         s.xdotool("mousemove", "0", "0")
         os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
         s.screenshot(path, *s.window_geometry("Form1"))

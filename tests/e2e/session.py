@@ -3,25 +3,50 @@
 accessibility bus behind it, real X input through xdotool, and the program's accessibility tree
 read through AT-SPI. Each Session has its own display, bus and XDG_RUNTIME_DIR."""
 
+import functools
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xdisplay  # noqa: E402
+from xdisplay import close_window  # noqa: E402,F401  (for the tests: what a close box sends)
+
+# The accessibility tree may change under a probe while the program starts or ends.
+wait_for = functools.partial(xdisplay.wait_for, tolerate=Exception)
+
+EDIT_NAMES = ("Initial speed V0, in metres per second", "Distance S, in metres",
+              "Height H, in metres")
+TRAILER = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
+
+
+def angles(*ranges):
+    """What a press appends to label8 for the given (first, last) ranges of whole degrees."""
+    return "".join(f" {a}" for first, last in ranges for a in range(first, last + 1))
+
+
+class Form:
+    """Form1's controls over AT-SPI: the edit boxes by their names (`edits` in the order V0, S,
+    H, None for a name not found; `edit_names` as found), the one push button and Label8."""
+
+    def __init__(self, session, window):
+        role = session.atspi
+        self.window = window
+        by_name = {e.name: e for e in session.descendants(window, role.ROLE_TEXT)}
+        self.edit_names = list(by_name)
+        self.edits = [by_name.get(n) for n in EDIT_NAMES]
+        (self.button,) = session.descendants(window, role.ROLE_PUSH_BUTTON)
+        self.label8 = next(l for l in session.descendants(window, role.ROLE_LABEL)
+                           if l.name.startswith("label8"))
 
 
 class Session:
     def __init__(self, width=1024, height=768):
         self.runtime = tempfile.mkdtemp(prefix="trajectory-e2e-")
         os.chmod(self.runtime, 0o700)
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            self.display = ":" + f.readline().strip()
+        self.xvfb, self.display = xdisplay.start_xvfb(width, height)
         self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime,
                         QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.env.pop("WAYLAND_DISPLAY", None)
@@ -61,6 +86,10 @@ class Session:
         return wait_for(lambda: next((w for w in app if w is not None and w.name == name
                                       and w.getState().contains(self.atspi.STATE_SHOWING)),
                                      None), timeout, f"window {name!r}")
+
+    def form(self, app, timeout=10):
+        """Form1 of the application, shown, with its controls as a screen reader finds them."""
+        return Form(self, self.window(app, "Form1", timeout))
 
     def descendants(self, node, role):
         found = []
@@ -118,91 +147,8 @@ class Session:
 
     def window_class(self, title):
         """The class part of the window's WM_CLASS, which docks match to a desktop entry."""
-        return x_class_hint(self.display, self.window_id(title))[1]
+        return xdisplay.class_hint(self.display, self.window_id(title))[1]
 
     def screenshot(self, path, x, y, w, h):
         subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", path],
                        env=self.env, check=True)
-
-
-def wait_for(probe, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            value = probe()
-        except Exception:  # the tree may change under us while the program starts or ends
-            value = None
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
-
-
-def xlib():
-    import ctypes
-    import ctypes.util
-
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    return ctypes, x11
-
-
-def x_class_hint(display, window_id):
-    """The window's WM_CLASS: (instance name, class name)."""
-    ctypes, x11 = xlib()
-
-    class ClassHint(ctypes.Structure):
-        _fields_ = [("res_name", ctypes.c_void_p), ("res_class", ctypes.c_void_p)]
-
-    x11.XGetClassHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ClassHint)]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    dpy = x11.XOpenDisplay(display.encode())
-    if not dpy:
-        raise RuntimeError(f"cannot open display {display}")
-    try:
-        hint = ClassHint()
-        if not x11.XGetClassHint(dpy, window_id, ctypes.byref(hint)):
-            raise AssertionError(f"window {window_id:#x} has no WM_CLASS")
-        names = tuple(ctypes.string_at(p).decode() for p in (hint.res_name, hint.res_class))
-        for p in (hint.res_name, hint.res_class):
-            x11.XFree(p)
-        return names
-    finally:
-        x11.XCloseDisplay(dpy)
-
-
-def close_window(display, window_id):
-    """Asks a window to close the way a window manager's close box does: a WM_DELETE_WINDOW
-    client message (there is no window manager on the private display to do it)."""
-    ctypes, x11 = xlib()
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.c_void_p]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
-                    ("pad", ctypes.c_long * 24)]  # an XEvent is at least 24 longs
-
-    dpy = x11.XOpenDisplay(display.encode())
-    if not dpy:
-        raise RuntimeError(f"cannot open display {display}")
-    try:
-        event = ClientMessage()
-        event.type = 33  # ClientMessage
-        event.window = window_id
-        event.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-        event.format = 32
-        event.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-        event.data[1] = 0  # CurrentTime
-        x11.XSendEvent(dpy, window_id, 0, 0, ctypes.byref(event))
-        x11.XFlush(dpy)
-    finally:
-        x11.XCloseDisplay(dpy)

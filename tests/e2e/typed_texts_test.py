@@ -9,16 +9,9 @@ import json
 import sys
 import unittest
 
-from session import Session, wait_for
+from session import TRAILER, Session, angles, wait_for
 
 PROGRAM = ROWS = None
-EDIT_NAMES = ("Initial speed V0, in metres per second", "Distance S, in metres",
-              "Height H, in metres")
-TRAILER = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
-
-
-def angles(*ranges):
-    return "".join(f" {a}" for first, last in ranges for a in range(first, last + 1))
 
 
 class TypedTexts(unittest.TestCase):
@@ -36,17 +29,14 @@ class TypedTexts(unittest.TestCase):
         process = s.start(PROGRAM)
         try:
             app = s.application()
-            form = s.window(app, "Form1")
-            edits = {e.name: e for e in s.descendants(form, self.role.ROLE_TEXT)}
-            (button,) = s.descendants(form, self.role.ROLE_PUSH_BUTTON)
-            label8 = next(l for l in s.descendants(form, self.role.ROLE_LABEL)
-                          if l.name.startswith("label8"))
-            for name, text in zip(EDIT_NAMES, row["fields"]):
-                s.click(edits[name])
+            form = s.form(app)
+            button, label8 = form.button, form.label8
+            for edit, text in zip(form.edits, row["fields"]):
+                s.click(edit)
                 s.xdotool("key", "ctrl+a", "BackSpace")
                 if text:
                     s.xdotool("type", "--delay", "10", "--", text)  # "--": texts like "-20"
-                self.assertEqual(edits[name].queryText().getText(0, -1), text)
+                self.assertEqual(edit.queryText().getText(0, -1), text)
             s.click(button)
             expected = "label8" + angles(*row["angles"])
             if row["dialog"] is None:

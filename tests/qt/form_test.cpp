@@ -7,8 +7,12 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -80,6 +84,27 @@ QString Unmarked(QString text) {
 const QString Trailer = QStringLiteral(
     "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
 
+// The layout the tests expect, from tests/expected_layout.json.
+QJsonObject ExpectedLayout() {
+    QFile file(QStringLiteral(TRAJECTORY_EXPECTED_LAYOUT));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read %s", TRAJECTORY_EXPECTED_LAYOUT);
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QPoint Point(const QJsonValue& value) {
+    return {value[0].toInt(), value[1].toInt()};
+}
+
+QSize Size(const QJsonValue& value) {
+    return {value[0].toInt(), value[1].toInt()};
+}
+
+QRect Rect(const QJsonValue& value) {
+    return {value[0].toInt(), value[1].toInt(), value[2].toInt(), value[3].toInt()};
+}
+
 } // namespace
 
 class FormTest : public QObject {
@@ -93,6 +118,34 @@ class FormTest : public QObject {
         form->Edit3->setText(h);
     }
     void Press() { QTest::mouseClick(form->Button1, Qt::LeftButton); }
+
+    // Form1's field of that name.
+    QWidget* Control(const QString& name) const {
+        const std::pair<const char*, QWidget*> fields[] = {
+            {"Label1", form->Label1},   {"Label2", form->Label2}, {"Label3", form->Label3},
+            {"Label4", form->Label4},   {"Label5", form->Label5}, {"Label6", form->Label6},
+            {"Label7", form->Label7},   {"Label8", form->Label8}, {"Label9", form->Label9},
+            {"Edit1", form->Edit1},     {"Edit2", form->Edit2},   {"Edit3", form->Edit3},
+            {"Button1", form->Button1},
+        };
+        for (const auto& [field, widget] : fields) {
+            if (name == QLatin1String(field)) {
+                return widget;
+            }
+        }
+        qFatal("Form1 has no field %s", qPrintable(name));
+    }
+
+    // The expected controls of one kind ("label", "edit", "button"), in the form's order.
+    QList<QJsonObject> Expected(const QString& kind) const {
+        QList<QJsonObject> found;
+        for (const QJsonValue c : ExpectedLayout()[QStringLiteral("controls")].toArray()) {
+            if (c[QStringLiteral("kind")] == kind) {
+                found << c.toObject();
+            }
+        }
+        return found;
+    }
 
 private slots:
     void init() {
@@ -108,44 +161,39 @@ private slots:
     void cleanup() { form.reset(); }
 
     void layoutMatchesTheDescription() {
-        QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
-        QCOMPARE(form->geometry(), QRect(254, 132, 236, 263));
-        struct Expected {
-            QWidget* widget;
-            QPoint topLeft;
-            QString text;
-        } labels[] = {
-            {form->Label1, {6, 17}, QStringLiteral("V0=    ")},
-            {form->Label2, {121, 14}, QStringLiteral(u"\u043c/\u0441   ")},
-            {form->Label3, {6, 45}, QStringLiteral("S=    ")},
-            {form->Label4, {121, 45}, QStringLiteral(u"\u043c     ")},
-            {form->Label5, {6, 79}, QStringLiteral(u"\u041d =    ")},
-            {form->Label6, {120, 79}, QStringLiteral(u"\u043c     ")},
-            {form->Label7, {8, 135}, QStringLiteral(u"\u0410 =    ")},
-            {form->Label8, {40, 136}, QStringLiteral("label8")},
-            {form->Label9, {176, 135}, QStringLiteral(u"\u0433\u0440\u0430\u0434       ")},
-        };
-        for (const auto& l : labels) {
-            auto* label = static_cast<TLabel*>(l.widget);
-            QCOMPARE(label->pos(), l.topLeft);
-            QCOMPARE(label->text(), l.text);
+        const QJsonObject window = ExpectedLayout()[QStringLiteral("window")].toObject();
+        QCOMPARE(form->windowTitle(), window[QStringLiteral("title")].toString());
+        QCOMPARE(form->geometry(), Rect(window[QStringLiteral("client")]));
+        const auto labels = Expected(QStringLiteral("label"));
+        QCOMPARE(labels.size(), 9);
+        for (const QJsonObject& l : labels) {
+            auto* label = static_cast<TLabel*>(Control(l[QStringLiteral("name")].toString()));
+            QCOMPARE(label->pos(), Point(l[QStringLiteral("position")]));
+            QCOMPARE(label->text(), l[QStringLiteral("text")].toString());
             QCOMPARE(label->size(), label->sizeHint()); // sized to its own text
             QCOMPARE(label->focusPolicy(), Qt::NoFocus);
             QVERIFY(!label->autoFillBackground());
         }
-        for (auto [edit, topLeft] :
-             {std::pair{form->Edit1, QPoint(40, 14)}, std::pair{form->Edit2, QPoint(40, 42)},
-              std::pair{form->Edit3, QPoint(40, 72)}}) {
-            QCOMPARE(edit->pos(), topLeft);
-            QCOMPARE(edit->width(), 73);
+        const auto edits = Expected(QStringLiteral("edit"));
+        QCOMPARE(edits.size(), 3);
+        for (const QJsonObject& e : edits) {
+            auto* edit = static_cast<TEdit*>(Control(e[QStringLiteral("name")].toString()));
+            QCOMPARE(edit->pos(), Point(e[QStringLiteral("position")]));
+            QCOMPARE(edit->width(), e[QStringLiteral("width")].toInt());
             QCOMPARE(edit->height(), edit->sizeHint().height());
+            QCOMPARE(edit->text(), e[QStringLiteral("text")].toString());
             QVERIFY(edit->text().isEmpty());
             QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
         }
-        QCOMPARE(form->Button1->geometry(), QRect(36, 179, 172, 42));
-        QCOMPARE(form->Button1->text(),
-                 QStringLiteral(u"\u0422\u0440\u0430\u043a\u0441\u0435\u043b\u044c"));
-        QVERIFY(!form->Button1->isDefault());
+        const auto buttons = Expected(QStringLiteral("button"));
+        QCOMPARE(buttons.size(), 1);
+        const QJsonObject& expected = buttons[0];
+        auto* button =
+            static_cast<QPushButton*>(Control(expected[QStringLiteral("name")].toString()));
+        QCOMPARE(button->geometry(), QRect(Point(expected[QStringLiteral("position")]),
+                                           Size(expected[QStringLiteral("size")])));
+        QCOMPARE(button->text(), expected[QStringLiteral("text")].toString());
+        QVERIFY(!button->isDefault());
         // Later labels lie above earlier ones: Label9 over Label8.
         const auto children = form->children();
         QVERIFY(children.indexOf(form->Label9) > children.indexOf(form->Label8));
@@ -157,18 +205,17 @@ private slots:
         const QFontInfo font(form->font());
         QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(font.pointSize(), 9);
-        const std::pair<TLabel*, QSize> labels[] = {
-            {form->Label1, {42, 14}}, {form->Label2, {32, 14}}, {form->Label3, {33, 14}},
-            {form->Label4, {29, 14}}, {form->Label5, {39, 14}}, {form->Label6, {29, 14}},
-            {form->Label7, {38, 14}}, {form->Label8, {37, 14}}, {form->Label9, {57, 14}},
-        };
-        for (const auto& [label, size] : labels) {
-            QCOMPARE(label->size(), size);
+        const auto controls = Expected(QStringLiteral("label")) + Expected(QStringLiteral("edit"));
+        QCOMPARE(controls.size(), 12);
+        for (const QJsonObject& c : controls) {
+            const QString name = c[QStringLiteral("name")].toString();
+            QVERIFY2(c[QStringLiteral("measured")][QStringLiteral("qt")].isArray(),
+                     qPrintable(name));
+            QCOMPARE(Control(name)->size(),
+                     Size(c[QStringLiteral("measured")][QStringLiteral("qt")]));
         }
-        for (TEdit* edit : {form->Edit1, form->Edit2, form->Edit3}) {
-            QCOMPARE(edit->size(), QSize(73, 22));
-        }
-        QCOMPARE(form->size(), QSize(236, 263));
+        QCOMPARE(form->size(),
+                 Rect(ExpectedLayout()[QStringLiteral("window")][QStringLiteral("client")]).size());
         Fill("20", "30", "5");
         Press();
         QCOMPARE(form->Label8->size(), QSize(342, 14));
@@ -392,13 +439,18 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->Edit1);
 
         // Tab cycles the three boxes and the button; Shift+Tab goes back.
-        QWidget* order[] = {form->Edit2, form->Edit3, form->Button1, form->Edit1};
-        for (QWidget* next : order) {
+        QList<QWidget*> order;
+        for (const QJsonValue name : ExpectedLayout()[QStringLiteral("tab_order")].toArray()) {
+            order << Control(name.toString());
+        }
+        QCOMPARE(order.size(), 4);
+        QCOMPARE(QApplication::focusWidget(), order.first());
+        for (qsizetype i = 1; i <= order.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), next);
+            QCOMPARE(QApplication::focusWidget(), order[i % order.size()]);
         }
         QTest::keyClick(form->Edit1, Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), form->Button1);
+        QCOMPARE(QApplication::focusWidget(), order.last());
 
         // A box entered by keyboard selects its whole text.
         form->Edit2->setText("30");
