@@ -24,6 +24,18 @@ class TypedTexts(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.close()
 
+    @staticmethod
+    def typed(edit, text):
+        """The box's text once it holds the typed text, or as it stands after 10 s: X input
+        reaches the program when it gets to it, late on a loaded machine."""
+        def current():
+            return edit.queryText().getText(0, -1)
+        try:
+            wait_for(lambda: current() == text, 10, f"{text!r} in the box")
+        except AssertionError:
+            pass
+        return current()
+
     def run_row(self, row):
         s = self.session
         process = s.start(PROGRAM)
@@ -36,7 +48,7 @@ class TypedTexts(unittest.TestCase):
                 s.xdotool("key", "ctrl+a", "BackSpace")
                 if text:
                     s.xdotool("type", "--delay", "10", "--", text)  # "--": texts like "-20"
-                self.assertEqual(edit.queryText().getText(0, -1), text)
+                self.assertEqual(self.typed(edit, text), text)
             s.click(button)
             expected = "label8" + angles(*row["angles"])
             if row["dialog"] is None:
