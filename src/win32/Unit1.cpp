@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
+#include "Accessible.h"
 #include "Application.h"
 #include "Dpi.h"
 #include "Text.h"
@@ -246,6 +247,10 @@ void TForm1::CreateControls(HINSTANCE instance) {
             Fail("CreateWindowExW");
         }
         SendMessageW(controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(Font.get()), FALSE);
+        if (*control.AccessibleName != L'\0' || *control.AccessibleDescription != L'\0') {
+            trajectory::win32::GiveAccessibleTexts(controls[i], control.AccessibleName,
+                                                   control.AccessibleDescription);
+        }
         if (control.Kind == layout::TControlKind::Edit) {
             SendMessageW(controls[i], EM_SETLIMITTEXT, 0, 0); // no limit
         }

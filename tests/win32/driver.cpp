@@ -24,6 +24,8 @@
 //   click ID              posts BM_CLICK to a control of Form1
 //   close                 posts WM_CLOSE to Form1
 //   show SW               ShowWindowAsync(Form1, SW): SW_RESTORE (9), say
+//   accessible ID         a control's name, description and role through Active
+//                         Accessibility (AccessibleObjectFromWindow), with the HRESULTs
 //   dialog MS             poll for up to MS ms for the error dialog: a visible top-level
 //                         window of class #32770 owned by Form1; its title, texts, buttons,
 //                         its owner and whether Form1 takes input meanwhile
@@ -36,6 +38,8 @@
 // posted, never sent; reads are sent with a timeout.
 
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -391,6 +395,33 @@ std::string SetText(HWND control, const std::string& utf8) {
     return "{\"text\":" + Quoted(WindowText(control)) + "}";
 }
 
+std::string Accessible(HWND control) {
+    IAccessible* object = nullptr;
+    const HRESULT found =
+        AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(&object));
+    if (FAILED(found) || object == nullptr)
+        return Error("AccessibleObjectFromWindow failed");
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr, description = nullptr;
+    const HRESULT named = object->get_accName(self, &name);
+    const HRESULT described = object->get_accDescription(self, &description);
+    VARIANT role{};
+    const HRESULT roled = object->get_accRole(self, &role);
+    std::ostringstream out;
+    out << "{\"name\":" << Quoted(std::wstring(name != nullptr ? name : L""))
+        << ",\"name_hr\":" << static_cast<long>(named)
+        << ",\"description\":" << Quoted(std::wstring(description != nullptr ? description : L""))
+        << ",\"description_hr\":" << static_cast<long>(described)
+        << ",\"role\":" << (SUCCEEDED(roled) && role.vt == VT_I4 ? role.lVal : -1) << '}';
+    SysFreeString(name);
+    SysFreeString(description);
+    object->Release();
+    return out.str();
+}
+
 std::string Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return PostMessageW(window, message, wParam, lParam) ? "{}" : Error("PostMessage failed");
 }
@@ -459,6 +490,11 @@ std::string Run(const std::string& line) {
         return Icons();
     if (command == "close")
         return Post(Form, WM_CLOSE);
+    if (command == "accessible") {
+        int id = 0;
+        in >> id;
+        return Accessible(GetDlgItem(Form, id));
+    }
     if (command == "show") {
         int how = SW_SHOWNORMAL;
         in >> how;
@@ -551,6 +587,7 @@ void BecomeDpiAware() {
 } // namespace
 
 int main() {
+    CoInitialize(nullptr); // for Active Accessibility's objects from the program
     BecomeDpiAware();
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     std::string line;

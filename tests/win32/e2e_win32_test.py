@@ -283,6 +283,25 @@ class Layout(WindowTest):
                 self.assertEqual((icons[which]["width"], icons[which]["height"]), (size, size))
                 self.assertEqual(icons[which]["bits"], 32)
 
+    def test_accessible_names_and_descriptions_are_the_layouts(self):
+        # What a screen reader reads through Active Accessibility: each edit box named as the
+        # layout names it, Button1 described; the rest (an edit box's role) is the standard
+        # object's.
+        accessible = ui_layout.read_accessible(os.path.join(HERE, "..", "..", "resources",
+                                                            "Unit1.ui"))
+        self.assertTrue(accessible)
+        ROLE_SYSTEM_TEXT = 42
+        for name, (accessible_name, description) in accessible.items():
+            with self.subTest(name):
+                got = self.call(f"accessible {ID[name]}")
+                if accessible_name:
+                    self.assertEqual((got["name"], got["name_hr"]), (accessible_name, 0))
+                if description:
+                    self.assertEqual((got["description"], got["description_hr"]),
+                                     (description, 0))
+        for name in ("Edit1", "Edit2", "Edit3"):
+            self.assertEqual(self.call(f"accessible {ID[name]}")["role"], ROLE_SYSTEM_TEXT)
+
     def test_focus_starts_in_edit1(self):
         wait_for(lambda: self.focus() == EDIT1, 10, "the focus in Edit1")
 
