@@ -7,7 +7,7 @@ setup program, the MSI, the .zip, the web page where there is one).
 
 The two builds differ in everything that must not matter: the folder of the sources and of the
 build (other names, other depths), the time they run at (one after the other), the umask (022 and
-002, and the copies of the sources made under it), the locale (C.UTF-8 and de_DE.UTF-8) and the
+077, and the copies of the sources made under it), the locale (C.UTF-8 and de_DE.UTF-8) and the
 time zone (UTC and UTC+14). Both take SOURCE_DATE_EPOCH from the last commit. When an artefact
 differs, diffoscope's report on the two says where."""
 
@@ -25,7 +25,7 @@ TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 EXE = os.path.join("windows", "packaging", "windows", "stage", "trajectory.exe")
 VARIATIONS = [
     {"folder": "first", "umask": 0o022, "LC_ALL": "C.UTF-8", "TZ": "UTC"},
-    {"folder": os.path.join("second-build", "of", "the", "same", "commit"), "umask": 0o002,
+    {"folder": os.path.join("second-build", "of", "the", "same", "commit"), "umask": 0o077,
      "LC_ALL": "de_DE.UTF-8", "TZ": "Pacific/Kiritimati"},
 ]
 DIFFOSCOPE_LINES = 400
