@@ -24,16 +24,21 @@ void TForm1::Button1Click(trajectory::web::TControl* /*Sender*/) {
     const std::string edit3 = Edit3.Text();
 
     // The scan appends to what the label shows; the page is repainted only after the press, so
-    // the label is set once, with whatever the scan appended, even when a fault stops it.
+    // the label is set once, with whatever the scan appended, even when a fault stops it. The
+    // label is set on both paths rather than from a destructor, so that an error of setting it
+    // reaches the guard too.
     std::string text = Label8.Caption();
-    struct TShow {
-        trajectory::web::TLabel& Label;
-        std::string& Text;
-        ~TShow() {
-            if (Text.size() != Label.Caption().size()) {
-                Label.SetCaption(std::move(Text));
-            }
+    const std::size_t before = text.size();
+    const auto show = [&] {
+        if (text.size() != before) {
+            Label8.SetCaption(std::move(text));
         }
-    } show{Label8, text};
-    trajectory::AngleScan(edit1, edit2, edit3, text);
+    };
+    try {
+        trajectory::AngleScan(edit1, edit2, edit3, text);
+    } catch (...) {
+        show();
+        throw;
+    }
+    show();
 }
