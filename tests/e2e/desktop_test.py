@@ -13,7 +13,7 @@ import sys
 import time
 import unittest
 
-from session import TRAILER, Session, wait_for
+from session import CLIENT, TRAILER, Session, wait_for
 from xdisplay import grab
 
 PROGRAM = None
@@ -260,7 +260,7 @@ class UnderWindowManager(unittest.TestCase):
         s = self.session
         wid = s.window_id("Form1")
         self.frame_extents(wid)
-        self.assertEqual(self.client_geometry(wid), (254, 132, 236, 263))
+        self.assertEqual(self.client_geometry(wid), CLIENT)
         out = subprocess.run(["xprop", "-id", str(wid), "_NET_WM_NAME", "WM_NAME"], env=s.env,
                              capture_output=True, text=True).stdout
         self.assertEqual(re.findall(r'= "(.*)"', out), ["Form1", "Form1"])

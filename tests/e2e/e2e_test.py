@@ -5,21 +5,12 @@ read back through its accessibility tree."""
 import sys
 import unittest
 
-from session import EDIT_NAMES, TRAILER, Session, angles, close_window, wait_for
+from session import CLIENT, EDIT_NAMES, TRAILER, SessionTest, angles, close_window, wait_for
 
 PROGRAM = None
 
 
-class Calculator(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session()
-        cls.role = cls.session.atspi
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class Calculator(SessionTest):
     def setUp(self):
         s = self.session
         self.process = s.start(PROGRAM)
@@ -45,7 +36,7 @@ class Calculator(unittest.TestCase):
         return self.session.window(self.app, "trajectory")
 
     def test_window_client_area_is_placed_and_sized(self):
-        self.assertEqual(self.session.window_geometry("Form1"), (254, 132, 236, 263))
+        self.assertEqual(self.session.window_geometry("Form1"), CLIENT)
 
     def test_press_lists_the_angles(self):
         s = self.session

@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from session import Session, wait_for
+from session import Session, SessionTest, wait_for
 from xdisplay import Clipboard, grab
 
 PROGRAM = None
@@ -60,15 +60,7 @@ class Desktop:
         return edit.queryText().characterCount
 
 
-class HostileInput(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class HostileInput(SessionTest):
     def setUp(self):
         self.d = Desktop(self.session)
         self.addCleanup(self.d.stop)

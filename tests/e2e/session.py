@@ -4,11 +4,13 @@ accessibility bus behind it, real X input through xdotool, and the program's acc
 read through AT-SPI. Each Session has its own display, bus and XDG_RUNTIME_DIR."""
 
 import functools
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xdisplay  # noqa: E402
@@ -17,6 +19,10 @@ from xdisplay import close_window  # noqa: E402,F401  (for the tests: what a clo
 # The accessibility tree may change under a probe while the program starts or ends.
 wait_for = functools.partial(xdisplay.wait_for, tolerate=Exception)
 
+# Where Form1's client area lies on the screen, as tests/expected_layout.json gives it.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "expected_layout.json"),
+          encoding="utf-8") as f:
+    CLIENT = tuple(json.load(f)["window"]["client"])
 EDIT_NAMES = ("Initial speed V0, in metres per second", "Distance S, in metres",
               "Height H, in metres")
 TRAILER = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
@@ -152,3 +158,16 @@ class Session:
     def screenshot(self, path, x, y, w, h):
         subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", path],
                        env=self.env, check=True)
+
+
+class SessionTest(unittest.TestCase):
+    """Test cases that share one session for their class; self.role is pyatspi."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session()
+        cls.role = cls.session.atspi
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()

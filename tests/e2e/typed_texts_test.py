@@ -9,21 +9,12 @@ import json
 import sys
 import unittest
 
-from session import TRAILER, Session, angles, wait_for
+from session import TRAILER, SessionTest, angles, wait_for
 
 PROGRAM = ROWS = None
 
 
-class TypedTexts(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session()
-        cls.role = cls.session.atspi
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class TypedTexts(SessionTest):
     @staticmethod
     def typed(edit, text):
         """The box's text once it holds the typed text, or as it stands after 10 s: X input

@@ -16,7 +16,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
-from session import Session  # noqa: E402
+from session import CLIENT, Session  # noqa: E402
 
 BUILD_DIR = None
 VERSION = None
@@ -159,7 +159,7 @@ class Package(unittest.TestCase):
             process = session.start(self.path("bin", "trajectory"))
             app = session.application()
             session.window(app, "Form1")
-            self.assertEqual(session.window_geometry("Form1"), (254, 132, 236, 263))
+            self.assertEqual(session.window_geometry("Form1"), CLIENT)
             # A dock groups the window under the entry whose StartupWMClass is its class.
             with open(self.path("share", "applications", APP_ID + ".desktop")) as f:
                 (wm_class,) = re.findall(r"^StartupWMClass=(.*)$", f.read(), re.M)

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -164,36 +165,35 @@ private slots:
         const QJsonObject window = ExpectedLayout()[QStringLiteral("window")].toObject();
         QCOMPARE(form->windowTitle(), window[QStringLiteral("title")].toString());
         QCOMPARE(form->geometry(), Rect(window[QStringLiteral("client")]));
-        const auto labels = Expected(QStringLiteral("label"));
-        QCOMPARE(labels.size(), 9);
-        for (const QJsonObject& l : labels) {
-            auto* label = static_cast<TLabel*>(Control(l[QStringLiteral("name")].toString()));
-            QCOMPARE(label->pos(), Point(l[QStringLiteral("position")]));
-            QCOMPARE(label->text(), l[QStringLiteral("text")].toString());
-            QCOMPARE(label->size(), label->sizeHint()); // sized to its own text
-            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-            QVERIFY(!label->autoFillBackground());
+        QMap<QString, int> kinds;
+        for (const QJsonValue c : ExpectedLayout()[QStringLiteral("controls")].toArray()) {
+            const QString kind = c[QStringLiteral("kind")].toString();
+            const QString text = c[QStringLiteral("text")].toString();
+            QWidget* widget = Control(c[QStringLiteral("name")].toString());
+            ++kinds[kind];
+            QCOMPARE(widget->pos(), Point(c[QStringLiteral("position")]));
+            if (kind == QLatin1String("label")) {
+                auto* label = static_cast<TLabel*>(widget);
+                QCOMPARE(label->text(), text);
+                QCOMPARE(label->size(), label->sizeHint()); // sized to its own text
+                QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+                QVERIFY(!label->autoFillBackground());
+            } else if (kind == QLatin1String("edit")) {
+                auto* edit = static_cast<TEdit*>(widget);
+                QCOMPARE(edit->width(), c[QStringLiteral("width")].toInt());
+                QCOMPARE(edit->height(), edit->sizeHint().height());
+                QCOMPARE(edit->text(), text);
+                QVERIFY(edit->text().isEmpty());
+                QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
+            } else {
+                QCOMPARE(kind, QStringLiteral("button"));
+                auto* button = static_cast<QPushButton*>(widget);
+                QCOMPARE(button->size(), Size(c[QStringLiteral("size")]));
+                QCOMPARE(button->text(), text);
+                QVERIFY(!button->isDefault());
+            }
         }
-        const auto edits = Expected(QStringLiteral("edit"));
-        QCOMPARE(edits.size(), 3);
-        for (const QJsonObject& e : edits) {
-            auto* edit = static_cast<TEdit*>(Control(e[QStringLiteral("name")].toString()));
-            QCOMPARE(edit->pos(), Point(e[QStringLiteral("position")]));
-            QCOMPARE(edit->width(), e[QStringLiteral("width")].toInt());
-            QCOMPARE(edit->height(), edit->sizeHint().height());
-            QCOMPARE(edit->text(), e[QStringLiteral("text")].toString());
-            QVERIFY(edit->text().isEmpty());
-            QCOMPARE(edit->maxLength(), std::numeric_limits<int>::max());
-        }
-        const auto buttons = Expected(QStringLiteral("button"));
-        QCOMPARE(buttons.size(), 1);
-        const QJsonObject& expected = buttons[0];
-        auto* button =
-            static_cast<QPushButton*>(Control(expected[QStringLiteral("name")].toString()));
-        QCOMPARE(button->geometry(), QRect(Point(expected[QStringLiteral("position")]),
-                                           Size(expected[QStringLiteral("size")])));
-        QCOMPARE(button->text(), expected[QStringLiteral("text")].toString());
-        QVERIFY(!button->isDefault());
+        QCOMPARE(kinds, (QMap<QString, int>{{"label", 9}, {"edit", 3}, {"button", 1}}));
         // Later labels lie above earlier ones: Label9 over Label8.
         const auto children = form->children();
         QVERIFY(children.indexOf(form->Label9) > children.indexOf(form->Label8));

@@ -23,9 +23,9 @@ import threading
 import time
 
 
-def wait_for(probe, timeout, what, tolerate=()):
-    """The first true value probe() returns within timeout seconds, polled every 50 ms; an
-    exception of a type in tolerate counts as no value yet."""
+def wait_for(probe, timeout, what, tolerate=(), interval=0.05):
+    """The first true value probe() returns within timeout seconds, polled every interval
+    seconds; an exception of a type in tolerate counts as no value yet."""
     deadline = time.monotonic() + timeout
     while True:
         try:
@@ -36,7 +36,7 @@ def wait_for(probe, timeout, what, tolerate=()):
             return value
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
+        time.sleep(interval)
 
 
 # -- Xvfb ----------------------------------------------------------------------------------
@@ -351,7 +351,7 @@ def main(argv):
     xvfb.add_argument("--display-file", required=True)
     args = parser.parse_args(argv)
     width, height = (int(n) for n in args.size.split("x"))
-    with open(args.log, "ab") as log:
+    with open(args.log, "wb") as log:
         try:
             process, display = start_xvfb(width, height, log)
         except RuntimeError as e:

@@ -15,10 +15,9 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from session import close_window  # noqa: E402  (WM_DELETE_WINDOW, what a close box sends)
-from wine_session import Desktop, dark_pixels, ico_images, wait_for, window_icons  # noqa: E402
+from wine_session import (Desktop, close_window, dark_pixels, ico_images, wait_for,  # noqa: E402
+                          window_icons)
 
 PROGRAM = TYPED_TEXTS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -45,27 +44,18 @@ IDOK, IDCANCEL = 1, 2
 IDC_ERROR_TEXT = 102  # the text of the program's own error dialog
 THEME_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager"
 
-# The window as laid out: name, control ID, class, left, top, width, height, initial text.
-# A label's width and height are what its text measured in the font it was laid out with;
-# labels size themselves to their text in the font they have.
-CONTROLS = (
-    ("Label1", ID["Label1"], "Static", 6, 17, 33, 14, "V0=    "),
-    ("Edit1", ID["Edit1"], "Edit", 40, 14, 73, 21, ""),
-    ("Label2", ID["Label2"], "Static", 121, 14, 25, 14, "\u043c/\u0441   "),
-    ("Label3", ID["Label3"], "Static", 6, 45, 27, 14, "S=    "),
-    ("Label4", ID["Label4"], "Static", 121, 45, 22, 14, "\u043c     "),
-    ("Label5", ID["Label5"], "Static", 6, 79, 31, 14, "\u041d =    "),  # Cyrillic EN, not Latin H
-    ("Edit2", ID["Edit2"], "Edit", 40, 42, 73, 21, ""),
-    ("Edit3", ID["Edit3"], "Edit", 40, 72, 73, 21, ""),
-    ("Label6", ID["Label6"], "Static", 120, 79, 22, 14, "\u043c     "),
-    ("Label7", ID["Label7"], "Static", 8, 135, 31, 14, "\u0410 =    "),  # Cyrillic A, not Latin A
-    ("Label8", ID["Label8"], "Static", 40, 136, 29, 14, "label8"),
-    ("Label9", ID["Label9"], "Static", 176, 135, 46, 14, "\u0433\u0440\u0430\u0434       "),
-    ("Button1", ID["Button1"], "Button", 36, 179, 172, 42,
-     "\u0422\u0440\u0430\u043a\u0441\u0435\u043b\u044c"),
-)
-CLIENT = (254, 132, 236, 263)
-TAB_ORDER = (EDIT1, EDIT2, EDIT3, BUTTON1)
+# The window as laid out, from tests/expected_layout.json: name, control ID, class, left, top,
+# width, height, initial text. A label's width and height are what its text measured in the
+# font it was laid out with; labels size themselves to their text in the font they have.
+with open(os.path.join(HERE, "..", "expected_layout.json"), encoding="utf-8") as f:
+    EXPECTED = json.load(f)
+CLASSES = {"label": "Static", "edit": "Edit", "button": "Button"}
+CONTROLS = tuple(
+    (c["name"], ID[c["name"]], CLASSES[c["kind"]], *c["position"],
+     *(c["size"] if "size" in c else c["measured"]["wine"]), c["text"])
+    for c in EXPECTED["controls"])
+CLIENT = tuple(EXPECTED["window"]["client"])
+TAB_ORDER = tuple(ID[name] for name in EXPECTED["tab_order"])
 TRAILER = ["", "Press OK to ignore and risk data corruption.", "Press Cancel to kill the program."]
 
 
@@ -239,7 +229,8 @@ class Layout(WindowTest):
 
     def test_frame(self):
         form = self.call("form")
-        self.assertEqual((form["class"], form["text"]), ("TForm1", "Form1"))
+        window = EXPECTED["window"]
+        self.assertEqual((form["class"], form["text"]), (window["class"], window["title"]))
         self.assertEqual(tuple(form["client"]), CLIENT)
         style = form["style"]
         for flag, name in ((WS_CAPTION, "WS_CAPTION"), (WS_THICKFRAME, "WS_THICKFRAME"),

@@ -9,20 +9,13 @@ import re
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
-
-def start_xvfb(width=1280, height=1024):
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
-         "-nolisten", "tcp", "-noreset"],
-        pass_fds=[write_fd], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        return xvfb, ":" + f.readline().strip()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xdisplay  # noqa: E402
+from xdisplay import close_window, wait_for  # noqa: E402,F401  (for the tests)
 
 
 class Desktop:
@@ -41,7 +34,7 @@ class Desktop:
         else:
             self.folder = tempfile.mkdtemp(prefix="trajectory-wine-")
             self.logs = self.folder
-            self.xvfb, display = start_xvfb()
+            self.xvfb, display = xdisplay.start_xvfb(1280, 1024)
             self.env = dict(os.environ, WINEPREFIX=os.path.join(self.folder, "prefix"),
                             WINEARCH="win32", WINEDEBUG="-all",
                             WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
@@ -209,54 +202,10 @@ class Session:
                                 f"^{title}$").split()[0])
 
 
-def wait_for(probe, timeout, what):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
-
-
 def window_icons(display, window_id):
     """The icons that a window shows the desktop (_NET_WM_ICON, which Wine fills from the
     window's WM_SETICON icons): {(width, height): [ARGB pixel, ...]}."""
-    import ctypes
-    import ctypes.util
-
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetWindowProperty.argtypes = [
-        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-        ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-        ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    dpy = x11.XOpenDisplay(display.encode())
-    if not dpy:
-        raise RuntimeError(f"cannot open display {display}")
-    try:
-        kind, fmt = ctypes.c_ulong(), ctypes.c_int()
-        count, left, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        atom = x11.XInternAtom(dpy, b"_NET_WM_ICON", 0)
-        x11.XGetWindowProperty(dpy, window_id, atom, 0, 1 << 24, 0, 0, ctypes.byref(kind),
-                               ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(left),
-                               ctypes.byref(data))
-        if not data.value:
-            return {}
-        # Format 32 comes back as an array of C longs, whatever their size.
-        values = [v & 0xFFFFFFFF for v in ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[
-            :count.value]]
-        x11.XFree(data)
-    finally:
-        x11.XCloseDisplay(dpy)
+    values = xdisplay.window_property(display, window_id, "_NET_WM_ICON") or []
     icons = {}
     while len(values) >= 2:
         width, height = values[0], values[1]
@@ -288,46 +237,10 @@ def ico_images(path):
 def dark_pixels(display, rect, threshold=96):
     """The pixels of a rectangle of the screen that are darker than threshold (text, on the
     light face of a window), as a set of (x, y) relative to the rectangle."""
-    import ctypes
-    import ctypes.util
-
-    class XImage(ctypes.Structure):
-        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
-                    ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
-                    ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
-                    ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                    ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-                    ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
-
-    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XGetImage.restype = ctypes.POINTER(XImage)
-    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
     left, top, width, height = rect
-    dpy = x11.XOpenDisplay(display.encode())
-    if not dpy:
-        raise RuntimeError(f"cannot open display {display}")
-    try:
-        image = x11.XGetImage(dpy, x11.XDefaultRootWindow(dpy), left, top, width, height,
-                              0xFFFFFFFF, 2)  # AllPlanes, ZPixmap
-        if not image:
-            raise RuntimeError("XGetImage failed")
-        img = image.contents
-        if img.bits_per_pixel != 32:
-            raise RuntimeError(f"{img.bits_per_pixel} bits a pixel")
-        data = ctypes.string_at(img.data, img.bytes_per_line * height)
-        stride = img.bytes_per_line
-        x11.XFree(img.data)
-        x11.XFree(image)
-    finally:
-        x11.XCloseDisplay(dpy)
+    data, stride, bits = xdisplay.grab_image(display, left, top, width, height)
+    if bits != 32:
+        raise RuntimeError(f"{bits} bits a pixel")
     dark = set()
     for y in range(height):
         for x in range(width):

@@ -68,24 +68,10 @@ case "$step" in
         if [ -s "$run/xvfb.pid" ]; then
             kill "$(cat "$run/xvfb.pid")" 2>/dev/null || true
         fi
-        rm -f "$run/display" "$run/display.tmp" "$run/xvfb.pid"
-        # Xvfb writes its display number to descriptor 3 once it accepts clients.
-        Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$run/display.tmp" \
-            </dev/null >"$run/xvfb.log" 2>&1 &
-        echo $! >"$run/xvfb.pid"
-        tries=0
-        while [ ! -s "$run/display.tmp" ]; do
-            tries=$((tries + 1))
-            if [ "$tries" -gt 100 ] || ! kill -0 "$(cat "$run/xvfb.pid")" 2>/dev/null; then
-                echo "prefix.sh: Xvfb did not start" >&2
-                cat "$run/xvfb.log" >&2
-                exit 1
-            fi
-            sleep 0.1
-        done
-        echo ":$(tr -d '\n' <"$run/display.tmp")" >"$run/display"
-        rm -f "$run/display.tmp"
-        echo "prefix.sh: Xvfb on display $(cat "$run/display")"
+        rm -f "$run/display" "$run/xvfb.pid"
+        # Started by the tests' X display module, which waits until Xvfb accepts clients.
+        python3 "$here/../support/xdisplay.py" xvfb --size 1280x1024 --log "$run/xvfb.log" \
+            --pid-file "$run/xvfb.pid" --display-file "$run/display" </dev/null
         ;;
     display-cleanup)
         if [ -s "$run/xvfb.pid" ]; then

@@ -18,7 +18,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(__file__))
 import winpkg_test  # noqa: E402
 from winpkg_test import (PROGRAM_DATA, PROGRAM_FILES, START_MENU, UNINSTALL,  # noqa: E402
-                         Wine, to_windows, tree, wait_until)
+                         Wine, assert_shows_its_window, to_windows, tree, wait_until)
 
 ARGS = None
 INSTALL_DIR = PROGRAM_FILES + r"\trajectory"
@@ -152,10 +152,7 @@ class Msi(unittest.TestCase):
         self.assert_installed()
 
     def test_2_installed_program_shows_its_window(self):
-        status, out = self.wine.check("run", INSTALL_DIR + r"\trajectory.exe")
-        self.assertEqual(status, 0, out)
-        self.assertIn('window TForm1 "Form1"', out)
-        self.assertIn("exit 0", out)
+        assert_shows_its_window(self, self.wine, INSTALL_DIR + r"\trajectory.exe")
 
     def test_3_setup_program_refuses_while_the_msi_is_installed(self):
         result = self.wine.run(ARGS.installer, "/S")

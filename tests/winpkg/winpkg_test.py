@@ -13,9 +13,11 @@ import shutil
 import struct
 import subprocess
 import sys
-import time
 import unittest
 import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xdisplay import wait_for  # noqa: E402
 
 ARGS = None
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -94,11 +96,15 @@ def to_windows(path):
 
 
 def wait_until(probe, what):
-    deadline = time.monotonic() + POLL_SECONDS
-    while not probe():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting until {what}")
-        time.sleep(0.2)
+    wait_for(probe, POLL_SECONDS, what, interval=0.2)
+
+
+def assert_shows_its_window(test, wine, program):
+    """The installed program, started from its folder, shows Form1 and ends with status 0."""
+    status, out = wine.check("run", program)
+    test.assertEqual(status, 0, out)
+    test.assertIn('window TForm1 "Form1"', out)
+    test.assertIn("exit 0", out)
 
 
 def tree(root):
@@ -205,10 +211,7 @@ class Installer(unittest.TestCase):
         self.assert_installed(ARGS.version)
 
     def test_2_installed_program_shows_its_window(self):
-        status, out = self.wine.check("run", INSTALL_DIR + r"\trajectory.exe")
-        self.assertEqual(status, 0, out)
-        self.assertIn('window TForm1 "Form1"', out)
-        self.assertIn("exit 0", out)
+        assert_shows_its_window(self, self.wine, INSTALL_DIR + r"\trajectory.exe")
 
     def test_3_installing_again_changes_nothing(self):
         self.install(ARGS.installer)
