@@ -12,7 +12,7 @@
 # The same commit gives the same bytes, wherever, whenever and by whomever it is built: every
 # date written is SOURCE_DATE_EPOCH (the last commit's time unless set), the build folders are
 # mapped out of the programs, and the tools' own time stamps and random identifiers are pinned
-# (see packaging/windows and packaging/debian-build.sh).
+# (see packaging/windows and packaging/linux/debian-build.sh).
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,7 +36,7 @@ find "$out" -mindepth 1 -delete
 
 # The Debian packages; the .buildinfo and .changes describe the build (its time, its machine), not
 # the release, and stay out.
-"$top/packaging/debian-build.sh" "$work/debian" >/dev/null
+"$top/packaging/linux/debian-build.sh" "$work/debian" >/dev/null
 for f in "$work"/debian/*.dsc "$work"/debian/*.tar.* "$work"/debian/*.deb; do
     cp "$f" "$out/"
 done

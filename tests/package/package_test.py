@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """The Debian packages: the source package built from this tree by Debian's own tools
-(packaging/debian-build.sh: dpkg-buildpackage -us -uc), the .dsc, the .changes and the .deb
+(packaging/linux/debian-build.sh: dpkg-buildpackage -us -uc), the .dsc, the .changes and the .deb
 checked with lintian, the .deb unpacked into a scratch root, its metadata validated, the
 program's hardening checked, the installed program started under Xvfb until its window shows,
 and the package's own autopkgtest run against it."""
@@ -29,7 +29,7 @@ class Package(unittest.TestCase):
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory(prefix="trajectory-package-")
         out = os.path.join(cls.scratch.name, "out")
-        subprocess.run([os.path.join(SOURCE_DIR, "packaging", "debian-build.sh"), out],
+        subprocess.run([os.path.join(SOURCE_DIR, "packaging", "linux", "debian-build.sh"), out],
                        check=True, stdout=subprocess.DEVNULL)
         cls.out = out
 

@@ -4,14 +4,14 @@
 # source package in a fresh, minimal Debian 12 (debootstrap --variant=minbase) that has only
 # build-essential and the Build-Depends installed, then checks the result with lintian.
 #
-#   packaging/debian-chroot-build.sh OUT
+#   packaging/linux/debian-chroot-build.sh OUT
 #
 # Needs root and Debian's archive (DEBIAN_MIRROR, default http://deb.debian.org/debian). The
 # chroot is made in a scratch folder and removed after; OUT gets the packages built inside it.
 set -eu
 
 out=$1
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -29,7 +29,7 @@ fi
 export SOURCE_DATE_EPOCH
 
 echo "debian-chroot-build: the source package"
-"$top/packaging/debian-build.sh" "$work/source" >/dev/null
+"$top/packaging/linux/debian-build.sh" "$work/source" >/dev/null
 
 echo "debian-chroot-build: a minimal Debian 12 from $mirror"
 debootstrap --variant=minbase bookworm "$chroot" "$mirror" >"$work/debootstrap.log" 2>&1 || {

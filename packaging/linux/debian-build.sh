@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian source and binary packages from this tree with Debian's own tools:
 #
-#   packaging/debian-build.sh OUT
+#   packaging/linux/debian-build.sh OUT
 #
 # The upstream tarball (trajectory_VERSION.orig.tar.xz) holds the tree's files without debian/:
 # what git tracks, and files that git would add (not ignored), as they are in the working tree.
@@ -17,7 +17,7 @@
 set -eu
 
 out=$1
-top=$(cd "$(dirname "$0")/.." && pwd)
+top=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
