@@ -45,14 +45,9 @@ void TApplication::Terminate() {
     std::_Exit(0);
 }
 
-void TApplication::HandleException(std::string_view message) noexcept {
-    try {
-        const std::string text = trajectory::ErrorDialogText(message);
-        if (!ShowErrorDialog(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))) {
-            Terminate();
-        }
-    } catch (...) {
-        // Not even the dialog could be built (out of memory): the report is lost, the program
-        // goes on, as it would after OK.
-    }
+trajectory::TDialogAnswer TApplication::HandleException(std::string_view message) {
+    const std::string text = trajectory::ErrorDialogText(message);
+    return ShowErrorDialog(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
+               ? trajectory::TDialogAnswer::Ok
+               : trajectory::TDialogAnswer::Cancel;
 }

@@ -29,8 +29,10 @@ public:
     // program, an accessibility action or a queued click as much as the mouse.
     template <class Handler> void Dispatch(Handler&& handler) noexcept {
         if (!Guard.IsReporting()) {
-            Guard.Run(std::forward<Handler>(handler),
-                      [this](std::string_view message) { HandleException(message); });
+            Guard.Run(
+                std::forward<Handler>(handler),
+                [this](std::string_view message) { return HandleException(message); },
+                [this] { Terminate(); });
         }
     }
 
@@ -43,7 +45,8 @@ protected:
 private:
     trajectory::TErrorGuard Guard;
 
-    void HandleException(std::string_view message) noexcept;
+    // Shows the dialog for an error's message and returns the user's answer.
+    trajectory::TDialogAnswer HandleException(std::string_view message);
 };
 
 extern TApplication* Application;

@@ -64,7 +64,7 @@ void ShowMessage(val& element, std::u16string_view message) {
 
 } // namespace
 
-void TApplication::HandleException(std::string_view message) noexcept {
+trajectory::TDialogAnswer TApplication::HandleException(std::string_view message) {
     try {
         val dialog = ElementById("ErrorDialog");
         val text = ElementById("ErrorText");
@@ -102,10 +102,10 @@ void TApplication::HandleException(std::string_view message) noexcept {
         dialog.call<void>("showModal");
         ElementById("ErrorOK").call<void>("focus"); // the default button
     } catch (...) {
-        // Not even the dialog could be shown (out of memory): the report is lost, the program
-        // goes on, as it would after OK.
-        DialogOpen = false;
+        DialogOpen = false; // the guard goes on as after OK
+        throw;
     }
+    return trajectory::TDialogAnswer::Later;
 }
 
 void TApplication::Ignore() noexcept {

@@ -26,8 +26,10 @@ public:
         if (IsReporting()) {
             return;
         }
-        Guard.Run(std::forward<Handler>(handler),
-                  [this](std::string_view message) { HandleException(message); });
+        Guard.Run(
+            std::forward<Handler>(handler),
+            [this](std::string_view message) { return HandleException(message); },
+            [this] { Terminate(); });
     }
 
     bool IsReporting() const noexcept { return DialogOpen || Guard.IsReporting(); }
@@ -39,7 +41,9 @@ public:
     const std::string& Title() const noexcept { return Title_; }
 
 private:
-    void HandleException(std::string_view message) noexcept;
+    // Opens the dialog for an error's message. It does not wait: its buttons answer later, through
+    // Ignore() and Terminate().
+    trajectory::TDialogAnswer HandleException(std::string_view message);
 
     trajectory::TErrorGuard Guard;
     std::string Title_;

@@ -62,15 +62,9 @@ void TApplication::KeepNoDefaultButton() const {
     }
 }
 
-void TApplication::HandleException(std::string_view message) noexcept {
-    try {
-        const std::wstring text =
-            trajectory::win32::WideFromUtf8(trajectory::ErrorDialogText(message));
-        if (!trajectory::win32::ShowErrorDialog(Instance_, MainForm, Title, text)) {
-            ExitProcess(0); // Cancel: at once, nothing else asked or shown
-        }
-    } catch (...) {
-        // Not even the dialog could be built (out of memory): the report is lost, the program
-        // goes on, as it would after OK.
-    }
+trajectory::TDialogAnswer TApplication::HandleException(std::string_view message) {
+    const std::wstring text = trajectory::win32::WideFromUtf8(trajectory::ErrorDialogText(message));
+    return trajectory::win32::ShowErrorDialog(Instance_, MainForm, Title, text)
+               ? trajectory::TDialogAnswer::Ok
+               : trajectory::TDialogAnswer::Cancel;
 }

@@ -26,8 +26,10 @@ public:
     // Runs a handler of the program where Windows calls it. An error escaping from the handler is
     // caught here, so that no exception unwinds through user32, and shown in the error dialog.
     template <class Handler> void Dispatch(Handler&& handler) noexcept {
-        Guard.Run(std::forward<Handler>(handler),
-                  [this](std::string_view message) { HandleException(message); });
+        Guard.Run(
+            std::forward<Handler>(handler),
+            [this](std::string_view message) { return HandleException(message); },
+            [] { ExitProcess(0); }); // Cancel: at once, nothing else asked or shown
     }
 
     // True while the error dialog is open: no press runs then, by any path (the dialog's own
@@ -39,7 +41,8 @@ public:
 
 private:
     trajectory::TErrorGuard Guard;
-    void HandleException(std::string_view message) noexcept;
+    // Shows the dialog for an error's message and returns the user's answer.
+    trajectory::TDialogAnswer HandleException(std::string_view message);
     // Enter on a focused push button presses it, as in a dialog; nowhere else does Enter press
     // anything. Returns true when the message was such a key.
     bool PressFocusedButton(const MSG& message) const;
