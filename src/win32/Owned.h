@@ -28,7 +28,6 @@ private:
 
 using TFontHandle = Owned<HFONT, DeleteObject>;
 using TIconHandle = Owned<HICON, DestroyIcon>;
-using TWindowHandle = Owned<HWND, DestroyWindow>;
 
 // A window's device context (the screen's for nullptr), for measuring text outside a paint.
 class TWindowDC {
