@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# run.sh WINE_DIR RUN DRIVER.exe PROGRAM.exe BASELINE.exe: makes a Wine prefix and an Xvfb
-# display in RUN (with tests/wine/prefix.sh), runs the benchmark driver there, removes both.
+# run.sh WINE_DIR RUN DRIVER.exe PROGRAM.exe BASELINE.exe [LABEL.exe]: makes a Wine prefix and
+# an Xvfb display in RUN (with tests/wine/prefix.sh), runs the start-up benchmark driver there,
+# then the label benchmark, and removes both.
 set -eu
 wine_dir=$1
 run=$2
@@ -18,3 +19,6 @@ trap cleanup EXIT
 # Wine's drive Z: is the Unix root.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 /bin/sh "$wine_dir/run.sh" "$1" "$(windows_path "$2")" "$(windows_path "$3")" ${REPETITIONS:-}
+if [ $# -ge 4 ]; then
+    /bin/sh "$wine_dir/run.sh" "$4"
+fi

@@ -260,15 +260,15 @@ void TForm1::CreateControls(HINSTANCE instance) {
     Edit1 = GetDlgItem(Window, ids::Edit1);
     Edit2 = GetDlgItem(Window, ids::Edit2);
     Edit3 = GetDlgItem(Window, ids::Edit3);
-    Label1.Handle = GetDlgItem(Window, ids::Label1);
-    Label2.Handle = GetDlgItem(Window, ids::Label2);
-    Label3.Handle = GetDlgItem(Window, ids::Label3);
-    Label4.Handle = GetDlgItem(Window, ids::Label4);
-    Label5.Handle = GetDlgItem(Window, ids::Label5);
-    Label6.Handle = GetDlgItem(Window, ids::Label6);
-    Label7.Handle = GetDlgItem(Window, ids::Label7);
-    Label8.Handle = GetDlgItem(Window, ids::Label8);
-    Label9.Handle = GetDlgItem(Window, ids::Label9);
+    Label1.Attach(GetDlgItem(Window, ids::Label1));
+    Label2.Attach(GetDlgItem(Window, ids::Label2));
+    Label3.Attach(GetDlgItem(Window, ids::Label3));
+    Label4.Attach(GetDlgItem(Window, ids::Label4));
+    Label5.Attach(GetDlgItem(Window, ids::Label5));
+    Label6.Attach(GetDlgItem(Window, ids::Label6));
+    Label7.Attach(GetDlgItem(Window, ids::Label7));
+    Label8.Attach(GetDlgItem(Window, ids::Label8));
+    Label9.Attach(GetDlgItem(Window, ids::Label9));
     for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
         if (TLabel* label = LabelWithId(layout::Controls[i].Id)) {
             label->Measured(extents[i]);
