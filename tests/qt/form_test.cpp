@@ -419,6 +419,23 @@ private slots:
         App()->Terminated = 0;
     }
 
+    void altOChoosesOk() {
+        bool viaAltO = false;
+        App()->Answer = [&](TErrorDialog& dialog) {
+            dialog.activateWindow();
+            if (QTest::qWaitForWindowActive(&dialog)) {
+                QTest::keyClick(dialog.windowHandle(), Qt::Key_O, Qt::AltModifier);
+                // A mnemonic clicks the button as a user would see it, a moment later.
+                viaAltO = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000);
+            }
+            viaAltO = viaAltO && dialog.result() == QDialog::Accepted;
+            return true;
+        };
+        form->Button1Click();
+        QVERIFY(viaAltO);
+        QCOMPARE(App()->Terminated, 0);
+    }
+
     void resizingMovesNothing() {
         QList<QRect> before;
         for (auto* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -24,6 +24,9 @@
 //   click ID              posts BM_CLICK to a control of Form1
 //   close                 posts WM_CLOSE to Form1
 //   show SW               ShowWindowAsync(Form1, SW): SW_RESTORE (9), say
+//   resize W H            resizes Form1's frame to W by H pixels
+//   dpi-changed DPI L T R B  sends Form1 WM_DPICHANGED for DPI with that suggested rectangle
+//   resources PATH        a program file's manifest and the sizes and depths of its icon
 //   accessible ID         a control's name, description and role through Active
 //                         Accessibility (AccessibleObjectFromWindow), with the HRESULTs
 //   dialog MS             poll for up to MS ms for the error dialog: a visible top-level
@@ -422,6 +425,68 @@ std::string Accessible(HWND control) {
     return out.str();
 }
 
+// WM_DPICHANGED as Windows sends it when the window moves to a screen of another density: the
+// suggested rectangle is written into the program's memory, where its lParam points.
+std::string DpiChanged(UINT dpi, const RECT& suggested) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(Form, &processId);
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr)
+        return Error("OpenProcess failed");
+    void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
+    std::string reply = "{}";
+    if (remote == nullptr ||
+        WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr) == FALSE) {
+        reply = Error("cannot write the rectangle");
+    } else {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(Form, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                                 reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, ReadTimeoutMs,
+                                 &result))
+            reply = Error("WM_DPICHANGED was not answered");
+    }
+    if (remote != nullptr)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return reply;
+}
+
+// A program file's manifest (resource 1 of RT_MANIFEST) and the images of its icon group 1:
+// their sizes and bits per pixel.
+std::string Resources(const std::wstring& path) {
+    const HMODULE module = LoadLibraryExW(
+        path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (module == nullptr)
+        return Error("cannot load the program file");
+    const auto bytes = [&](LPCWSTR name, LPCWSTR type) {
+        const HRSRC found = FindResourceW(module, name, type);
+        const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        const auto* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+        return data ? std::string(data, SizeofResource(module, found)) : std::string();
+    };
+    const std::string manifest = bytes(MAKEINTRESOURCEW(1), RT_MANIFEST);
+    const std::string group = bytes(MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+    std::ostringstream out;
+    out << "{\"manifest\":" << Quoted(manifest) << ",\"icons\":[";
+    // GRPICONDIR: reserved, type, count (WORDs); then 14-byte entries: width, height (0 for
+    // 256), colours, reserved (BYTEs), planes, bits per pixel (WORDs), size, ID.
+    const std::size_t count = group.size() >= 6 ? static_cast<unsigned char>(group[4]) |
+                                                      static_cast<unsigned char>(group[5]) << 8
+                                                : 0;
+    for (std::size_t i = 0; i < count && 6 + 14 * (i + 1) <= group.size(); ++i) {
+        const char* entry = group.data() + 6 + 14 * i;
+        const int width = static_cast<unsigned char>(entry[0]);
+        const int height = static_cast<unsigned char>(entry[1]);
+        const int bits = static_cast<unsigned char>(entry[6]) | static_cast<unsigned char>(entry[7])
+                                                                    << 8;
+        out << (i > 0 ? "," : "") << "[" << (width == 0 ? 256 : width) << ","
+            << (height == 0 ? 256 : height) << "," << bits << "]";
+    }
+    out << "]}";
+    FreeLibrary(module);
+    return out.str();
+}
+
 std::string Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return PostMessageW(window, message, wParam, lParam) ? "{}" : Error("PostMessage failed");
 }
@@ -471,6 +536,13 @@ std::string Run(const std::string& line) {
     in >> command;
     if (command == "ping")
         return "{}";
+    if (command == "resources") {
+        std::string path;
+        if (in.peek() == ' ')
+            in.get();
+        std::getline(in, path);
+        return Resources(FromUtf8(path));
+    }
     if (command == "wait-form") {
         DWORD ms = 20000;
         in >> ms;
@@ -494,6 +566,20 @@ std::string Run(const std::string& line) {
         int id = 0;
         in >> id;
         return Accessible(GetDlgItem(Form, id));
+    }
+    if (command == "dpi-changed") {
+        int dpi = 96;
+        RECT suggested{};
+        in >> dpi >> suggested.left >> suggested.top >> suggested.right >> suggested.bottom;
+        return DpiChanged(static_cast<UINT>(dpi), suggested);
+    }
+    if (command == "resize") {
+        int width = 0, height = 0;
+        in >> width >> height;
+        return SetWindowPos(Form, nullptr, 0, 0, width, height,
+                            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS)
+                   ? "{}"
+                   : Error("SetWindowPos failed");
     }
     if (command == "show") {
         int how = SW_SHOWNORMAL;

@@ -10,6 +10,7 @@ its own, the test makes a prefix and a display of its own and removes them at th
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -143,11 +144,11 @@ class WindowTest(unittest.TestCase):
         except AssertionError:
             self.assertEqual(self.text(LABEL8), expected)
 
-    def dialog(self, timeout_ms=20000):
+    def dialog(self, timeout_ms=20000, title="trajectory"):
         """The error dialog once it is up: mapped on the display and the active window, so
         that it takes clicks and keys."""
         self.call(f"dialog {timeout_ms}")
-        self.session.window_id("trajectory")
+        self.session.window_id(title)
 
         def active():
             dialog = self.driver("dialog 0")
@@ -273,6 +274,53 @@ class Layout(WindowTest):
             if icons[which] and "width" in icons[which]:
                 self.assertEqual((icons[which]["width"], icons[which]["height"]), (size, size))
                 self.assertEqual(icons[which]["bits"], 32)
+
+    def test_resizing_and_maximising_move_nothing(self):
+        def places():  # in the client area, which itself may move
+            return {cid: c["rect"] for cid, c in self.controls().items()}
+        before = places()
+        frame = self.call("form")["window"]
+        self.call(f"resize {frame[2] + 150} {frame[3] + 120}")
+        wait_for(lambda: self.call("form")["window"][2] == frame[2] + 150, 10, "the new size")
+        self.assertEqual(places(), before)
+        self.call("show 3")  # SW_MAXIMIZE
+        wait_for(lambda: self.call("form")["window"][2] > frame[2] + 150, 10, "maximised")
+        self.assertEqual(places(), before)
+        self.call(f"show {SW_RESTORE}")
+
+    def test_a_change_of_density_scales_form_controls_and_fonts(self):
+        # What Windows sends when the window moves to a screen of 144 DPI: the form takes the
+        # suggested rectangle, the controls their places and sizes for it, the fonts grow.
+        at96, form = self.controls(), self.call("form")
+        x, y, width, height = form["window"]
+        suggested = (x, y, x + width * 3 // 2, y + height * 3 // 2)
+        self.call("dpi-changed 144 " + " ".join(map(str, suggested)))
+        self.assertEqual(self.call("form")["window"],
+                         [x, y, suggested[2] - x, suggested[3] - y])
+        at144 = self.controls()
+        for name, cid, cls, left, top, w, h, text in CONTROLS:
+            with self.subTest(name):
+                rect = at144[cid]["rect"]
+                self.assertAlmostEqual(rect[0], left * 1.5, delta=1)
+                self.assertAlmostEqual(rect[1], top * 1.5, delta=1)
+                # Labels measure their text in the new font; every other control scales.
+                wide = at96[cid]["rect"][2] * 1.5
+                self.assertAlmostEqual(rect[2], wide,
+                                       delta=max(3, wide / 10) if cls == "Static" else 1)
+                self.assertAlmostEqual(rect[3], at96[cid]["rect"][3] * 1.5, delta=2)
+        self.call("dpi-changed 96 " + " ".join(map(str, (x, y, x + width, y + height))))
+        self.assertEqual(self.controls(), at96)
+
+    def test_manifest_and_icon_resources(self):
+        resources = self.call("resources " + os.path.abspath(PROGRAM).replace("/", "\\"))
+        manifest = resources["manifest"]
+        self.assertRegex(manifest, r'name="Microsoft\.Windows\.Common-Controls"\s+'
+                         r'version="6\.0\.0\.0"')
+        self.assertIn("<dpiAware", manifest)
+        self.assertIn("<dpiAwareness", manifest)
+        self.assertIn('level="asInvoker"', manifest)
+        self.assertEqual(sorted(map(tuple, resources["icons"])),
+                         [(n, n, 32) for n in (16, 32, 48, 64, 128, 256)])
 
     def test_accessible_names_and_descriptions_are_the_layouts(self):
         # What a screen reader reads through Active Accessibility: each edit box named as the
@@ -431,6 +479,51 @@ class ErrorDialog(WindowTest):
         shown = self.dialog_lines(dialog)
         self.assertIn("\u2026", shown[0])  # the message is shortened...
         self.assertEqual(shown[1:], TRAILER)  # ...the lines after it never
+        self.answer("OK", dialog)
+        self.call("dialog-gone 20000")
+
+    def test_alt_o_chooses_ok(self):
+        self.press()
+        dialog = self.dialog()
+        self.session.key("alt+o")
+        self.call("dialog-gone 20000")
+        self.assertIsNone(self.process.poll())
+        self.assertEqual(self.text(LABEL8), "label8")
+
+    def test_a_renamed_program_has_its_name_as_title_and_variable(self):
+        # "calc.v2.exe": the title "calc.v2", and the log's variable calc.v2_debuglog.
+        self.stop(self.process)
+        folder = os.path.join(self.session.desktop.logs, "renamed")
+        os.makedirs(folder, exist_ok=True)
+        renamed = os.path.join(folder, "calc.v2.exe")
+        shutil.copyfile(PROGRAM, renamed)
+        log = os.path.join(folder, "calc.log")
+        if os.path.exists(log):
+            os.remove(log)
+        # Wine passes no Unix variable with a dot in its name on: cmd sets it, then starts the
+        # program (a folder without blanks, so that nothing needs quoting).
+        self.assertNotIn(" ", folder)
+        self.process = subprocess.Popen(
+            [DESKTOP.wine_binary(), "cmd", "/c", "set",
+             "calc.v2_debuglog=Z:" + log.replace("/", "\\") + "&&calc.v2.exe"],
+            env=self.session.env, cwd=folder, stdin=subprocess.DEVNULL, stdout=DESKTOP.log,
+            stderr=DESKTOP.log)
+        process = self.process
+
+        def close():  # through its window; cmd ends with it
+            self.driver("close")
+            wait_for(lambda: "error" in self.driver("wait-form 0"), 30, "calc.v2 to end")
+            self.exit_status(process)
+        self.addCleanup(self.stop, process)
+        self.addCleanup(close)
+        self.call("wait-form 60000")
+        self.session.window_id("Form1")
+        self.press()
+        dialog = self.dialog(title="calc.v2")
+        self.assertEqual(dialog["title"], "calc.v2")
+        with open(log, "rb") as f:
+            self.assertEqual(f.read().decode("utf-8").splitlines()[0],
+                             'TApplication.HandleException "" is an invalid float')
         self.answer("OK", dialog)
         self.call("dialog-gone 20000")
 
