@@ -146,9 +146,13 @@ TEST(DiagnosticLogConsole, OneMessageARecordWithTheTraceOfItsRaise) {
         EXPECT_EQ(lines[i].rfind("  #" + std::to_string(i - 1) + " 0x", 0), 0u) << lines[i];
         trace += lines[i] + "\n";
     }
-    // The trace begins where the error was raised (the optimiser may have inlined the
-    // function that raises it into its caller) and goes on to where it was caught.
-    EXPECT_NE(lines[1].find("EConvertError"), std::string::npos) << trace;
+    // The trace begins where the error was raised, in the error's constructor: EConvertError's,
+    // or the base class's that it calls where the optimiser kept that one apart (the optimiser
+    // may also have inlined the function that raises it into its caller), and goes on to where
+    // it was caught.
+    const std::size_t raised =
+        lines[1].find("Exception::Exception") != std::string::npos && lines.size() > 2 ? 2 : 1;
+    EXPECT_NE(lines[raised].find("EConvertError"), std::string::npos) << trace;
     EXPECT_NE(trace.find("LogWhereCaught"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("CaptureFrames"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("TakeRaisedTrace"), std::string::npos) << trace;
