@@ -10,6 +10,43 @@ namespace trajectory::win32 {
 
 namespace {
 
+// Active Accessibility's functions, from oleacc and oleaut32 loaded the first time a client asks
+// (from the system folder): a start that no screen reader watches loads neither.
+struct TOleacc {
+    using CreateStdAccessibleObjectFunction = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+    using LresultFromObjectFunction = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+    using SysAllocStringFunction = BSTR(WINAPI*)(const OLECHAR*);
+    CreateStdAccessibleObjectFunction CreateStdAccessibleObject = nullptr;
+    LresultFromObjectFunction LresultFromObject = nullptr;
+    SysAllocStringFunction SysAllocString = nullptr;
+
+    bool Loaded() const noexcept {
+        return CreateStdAccessibleObject != nullptr && LresultFromObject != nullptr &&
+               SysAllocString != nullptr;
+    }
+};
+
+template <class Function> Function Export(const wchar_t* library, const char* name) {
+    const HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return module == nullptr ? nullptr
+                             : reinterpret_cast<Function>(
+                                   reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+const TOleacc& Oleacc() {
+    static const TOleacc functions = [] {
+        TOleacc loaded;
+        loaded.CreateStdAccessibleObject = Export<TOleacc::CreateStdAccessibleObjectFunction>(
+            L"oleacc.dll", "CreateStdAccessibleObject");
+        loaded.LresultFromObject =
+            Export<TOleacc::LresultFromObjectFunction>(L"oleacc.dll", "LresultFromObject");
+        loaded.SysAllocString =
+            Export<TOleacc::SysAllocStringFunction>(L"oleaut32.dll", "SysAllocString");
+        return loaded;
+    }();
+    return functions;
+}
+
 // The standard accessible object of a control, with the layout's name and description for the
 // control itself; everything else is the standard object's.
 class TNamedAccessible final : public IAccessible {
@@ -139,7 +176,7 @@ private:
         if (out == nullptr) {
             return E_POINTER;
         }
-        *out = SysAllocString(text);
+        *out = Oleacc().SysAllocString(text);
         return *out != nullptr ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -159,16 +196,16 @@ constexpr UINT_PTR SubclassId = 1;
 LRESULT CALLBACK AccessibleControl(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR /*id*/, DWORD_PTR data) {
     const auto* texts = reinterpret_cast<const TTexts*>(data);
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT && Oleacc().Loaded()) {
         IAccessible* standard = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
-                                                reinterpret_cast<void**>(&standard)))) {
+        if (SUCCEEDED(Oleacc().CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
+                                                         reinterpret_cast<void**>(&standard)))) {
             auto* named =
                 new (std::nothrow) TNamedAccessible(standard, texts->Name, texts->Description);
             if (named == nullptr) {
                 standard->Release();
             } else {
-                const LRESULT result = LresultFromObject(IID_IAccessible, wParam, named);
+                const LRESULT result = Oleacc().LresultFromObject(IID_IAccessible, wParam, named);
                 named->Release();
                 return result;
             }
