@@ -19,8 +19,6 @@
 //   set-text ID TEXT      WM_SETTEXT; TEXT is the rest of the line, UTF-8
 //   set-utf16 ID HEX...   WM_SETTEXT of UTF-16 code units given in hex, so also of unpaired
 //                         surrogates, which no UTF-8 text can carry
-//   measure TEXT          the size of TEXT (rest of the line, UTF-8) in the message font at
-//                         the screen's DPI: what a label that sizes itself to its text measures
 //   click ID              posts BM_CLICK to a control of Form1
 //   close                 posts WM_CLOSE to Form1
 //   show SW               ShowWindowAsync(Form1, SW): SW_RESTORE (9), say
@@ -354,41 +352,6 @@ std::string Limit(HWND edit) {
     return "{\"limit\":" + std::to_string(limit) + "}";
 }
 
-// The message font, as Windows gives it for a DPI, measured on a screen DC.
-std::string Measure(const std::string& utf8) {
-    using SpiForDpiFn = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
-    static const auto spiForDpi = reinterpret_cast<SpiForDpiFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    // The screen's DPI, which a per-monitor aware program lays itself out for (under Wine,
-    // GetDpiForWindow across processes may give 96 for such a window).
-    const UINT dpi = ScreenDpi();
-    const BOOL got =
-        spiForDpi && dpi
-            ? spiForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)
-            : SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    if (!got)
-        return Error("SPI_GETNONCLIENTMETRICS failed");
-    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-    HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, font);
-    const std::wstring text = FromUtf8(utf8);
-    SIZE size{};
-    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(screen, &tm);
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
-    std::ostringstream out;
-    out << "{\"width\":" << size.cx << ",\"height\":" << size.cy
-        << ",\"font_height\":" << tm.tmHeight
-        << ",\"face\":" << Quoted(metrics.lfMessageFont.lfFaceName)
-        << ",\"lfHeight\":" << metrics.lfMessageFont.lfHeight << '}';
-    return out.str();
-}
-
 std::string SetText(HWND control, const std::string& utf8) {
     const std::wstring text = FromUtf8(utf8);
     DWORD_PTR result = 0;
@@ -585,13 +548,6 @@ std::string Run(const std::string& line) {
         int how = SW_SHOWNORMAL;
         in >> how;
         return ShowWindowAsync(Form, how) ? "{}" : Error("ShowWindowAsync failed");
-    }
-    if (command == "measure") {
-        std::string text;
-        if (in.peek() == ' ')
-            in.get();
-        std::getline(in, text);
-        return Measure(text);
     }
     if (command == "dialog") {
         DWORD ms = 10000;

@@ -19,6 +19,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_session import (Desktop, close_window, dark_pixels, ico_images, wait_for,  # noqa: E402
                           window_icons)
+import xdisplay  # noqa: E402  (on the path through wine_session)
 
 PROGRAM = TYPED_TEXTS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,8 +47,8 @@ IDC_ERROR_TEXT = 102  # the text of the program's own error dialog
 THEME_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager"
 
 # The window as laid out, from tests/expected_layout.json: name, control ID, class, left, top,
-# width, height, initial text. A label's width and height are what its text measured in the
-# font it was laid out with; labels size themselves to their text in the font they have.
+# width, height, initial text. A label's width and height are what its text measures in Wine's
+# message font at 96 DPI, as written out there; AT_144 holds each measured size at 144 DPI.
 with open(os.path.join(HERE, "..", "expected_layout.json"), encoding="utf-8") as f:
     EXPECTED = json.load(f)
 CLASSES = {"label": "Static", "edit": "Edit", "button": "Button"}
@@ -55,6 +56,8 @@ CONTROLS = tuple(
     (c["name"], ID[c["name"]], CLASSES[c["kind"]], *c["position"],
      *(c["size"] if "size" in c else c["measured"]["wine"]), c["text"])
     for c in EXPECTED["controls"])
+AT_144 = {ID[c["name"]]: c["measured"]["wine_144"] for c in EXPECTED["controls"]
+          if "measured" in c}
 CLIENT = tuple(EXPECTED["window"]["client"])
 TAB_ORDER = tuple(ID[name] for name in EXPECTED["tab_order"])
 TRAILER = ["", "Press OK to ignore and risk data corruption.", "Press Cancel to kill the program."]
@@ -195,6 +198,23 @@ class WindowTest(unittest.TestCase):
         wait_for(settled, 10, "the screen to settle")
         return last
 
+    def pixels(self, rect):
+        """A rectangle of the screen, once two readings agree: {(x, y): (b, g, r)}, relative
+        to the rectangle."""
+        left, top, width, height = rect
+        last = None
+
+        def settled():
+            nonlocal last
+            data, stride, bits = xdisplay.grab_image(self.session.display, left, top, width,
+                                                     height)
+            self.assertEqual(bits, 32)
+            now, last = last, {(x, y): data[y * stride + 4 * x:y * stride + 4 * x + 3]
+                               for y in range(height) for x in range(width)}
+            return now == last
+        wait_for(settled, 10, "the screen to settle")
+        return last
+
     def exit_status(self, process):
         try:
             return process.wait(30)
@@ -215,8 +235,7 @@ class Layout(WindowTest):
                 self.assertTrue(c["visible"])
                 if cls == "Static":
                     # Sized to the whole text, trailing blanks included, in the message font.
-                    size = self.call(f"measure {text}")
-                    self.assertEqual(c["rect"][2:], [size["width"], size["height"]])
+                    self.assertEqual(c["rect"][2:], [width, height])
                     self.assertFalse(c["style"] & WS_TABSTOP)
                 elif cls == "Edit":
                     self.assertEqual(c["rect"][2], width)
@@ -303,11 +322,13 @@ class Layout(WindowTest):
                 rect = at144[cid]["rect"]
                 self.assertAlmostEqual(rect[0], left * 1.5, delta=1)
                 self.assertAlmostEqual(rect[1], top * 1.5, delta=1)
-                # Labels measure their text in the new font; every other control scales.
-                wide = at96[cid]["rect"][2] * 1.5
-                self.assertAlmostEqual(rect[2], wide,
-                                       delta=max(3, wide / 10) if cls == "Static" else 1)
-                self.assertAlmostEqual(rect[3], at96[cid]["rect"][3] * 1.5, delta=2)
+                # Labels measure their text in the new font, as a program started at 144 DPI
+                # does; every other control scales.
+                if cls == "Static":
+                    self.assertEqual(rect[2:], AT_144[cid])
+                else:
+                    self.assertAlmostEqual(rect[2], at96[cid]["rect"][2] * 1.5, delta=1)
+                    self.assertAlmostEqual(rect[3], at96[cid]["rect"][3] * 1.5, delta=2)
         self.call("dpi-changed 96 " + " ".join(map(str, (x, y, x + width, y + height))))
         self.assertEqual(self.controls(), at96)
 
@@ -366,6 +387,15 @@ class Presses(WindowTest):
         initial = self.controls()[LABEL8]["rect"]
         label9 = self.controls()[LABEL9]["screen"]
         label9_text = self.drawn(label9)
+        # Label8's rows at the client area's right edge: its last columns, the frame and the
+        # screen beyond the window; `edge` is the first column outside the client area.
+        form = self.call("form")
+        client, window = form["client"], form["window"]
+        top, height = self.controls()[LABEL8]["screen"][1::2]
+        edge = 16
+        strip = (client[0] + client[2] - edge, top, edge + window[0] + window[2] - client[0]
+                 - client[2] + 8, height)
+        unpressed = self.pixels(strip)
         self.assertTrue(label9_text, "Label9's text on screen")
         for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
             self.type_into(edit, text)
@@ -378,9 +408,9 @@ class Presses(WindowTest):
         controls = self.controls()
         label8 = controls[LABEL8]
         self.assertEqual(label8["rect"][:2], initial[:2])
-        size = self.call(f"measure {label8['text']}")
-        self.assertEqual(label8["rect"][2:], [size["width"], size["height"]])
-        self.assertGreater(label8["rect"][2], initial[2])
+        # "label8" and 32 angles, trailing blank included, in Wine's message font at 96 DPI.
+        self.assertEqual(label8["rect"][2:], [610, 13])
+        self.assertGreater(label8["rect"][0] + label8["rect"][2], CLIENT[2])
         self.assertTrue(overlaps(label8["rect"], controls[LABEL9]["rect"]))
         self.assertTrue(label8["visible"] and controls[LABEL9]["visible"])
         order = self.call("zorder")
@@ -391,6 +421,41 @@ class Presses(WindowTest):
         self.assertGreater(len(both), len(label9_text), "Label8 shows through Label9")
         self.assertLessEqual(label9_text, both, "Label9's text over Label8's")
         self.assertEqual([self.text(e) for e in (EDIT1, EDIT2, EDIT3)], ["20", "30", "5"])
+        # On screen, Label8 is cut off at the client area's right edge: nothing of it beside
+        # the window, and its ink up to the last column.
+        pressed = self.pixels(strip)
+        self.assertEqual({p: c for p, c in pressed.items() if p[0] >= edge},
+                         {p: c for p, c in unpressed.items() if p[0] >= edge})
+        face = max(set(unpressed.values()), key=list(unpressed.values()).count)
+        self.assertTrue({x for (x, _), c in pressed.items() if c != face} & {edge - 2, edge - 1},
+                        "Label8's ink in the last columns")
+
+        # Widened and drawn anew, the window shows the same pixels up to the old edge and more
+        # of the text beyond it. With its edge moved to a column that runs through a glyph, it
+        # shows that glyph's part up to the edge: the text is drawn up to the edge, not
+        # stopped at the last whole character before it.
+        def redrawn(width):
+            self.call(f"resize {width} {window[3]}")
+            wait_for(lambda: self.call("form")["window"][2] == width, 10, "the new size")
+            self.call("show 6")  # SW_MINIMIZE, then restored: everything is painted again
+            wait_for(lambda: self.call("form")["style"] & WS_MINIMIZE, 10, "Form1 minimised")
+            self.call(f"show {SW_RESTORE}")
+            wait_for(lambda: not self.call("form")["style"] & WS_MINIMIZE, 10, "restored")
+            self.session.window_id("Form1")
+            return self.pixels(strip)
+
+        def before(pixels, x):
+            return {p: c for p, c in pixels.items() if p[0] < x}
+        widened = redrawn(window[2] + 40)
+        self.assertEqual(before(widened, edge), before(pressed, edge))
+
+        def inked(x):
+            return {y for (column, y), c in widened.items() if column == x and c != face}
+        across = [x for x in range(1, strip[2]) if inked(x - 1) & inked(x)]
+        self.assertTrue(across and across[-1] >= edge, "Label8's text beyond the old edge")
+        cut = across[-1]
+        self.assertEqual(before(redrawn(window[2] - edge + cut), cut), before(widened, cut))
+        self.call(f"resize {window[2]} {window[3]}")
 
     def test_overflow_after_angles_1_to_84(self):
         for edit, text in ((EDIT1, "1e155"), (EDIT2, "1e306"), (EDIT3, "1e307")):
@@ -772,8 +837,7 @@ class HighDensity(WindowTest):
                     self.assertAlmostEqual(rect[0], left * 1.5, delta=2)
                     self.assertAlmostEqual(rect[1], top * 1.5, delta=2)
                     if cls == "Static":
-                        size = self.call(f"measure {text}")
-                        self.assertEqual(rect[2:], [size["width"], size["height"]])
+                        self.assertEqual(rect[2:], AT_144[cid])
                     else:
                         self.assertAlmostEqual(rect[2], width * 1.5, delta=2)
                         self.assertAlmostEqual(rect[3], at96[cid]["rect"][3] * 1.5, delta=2)
