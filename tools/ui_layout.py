@@ -296,30 +296,34 @@ def read_accessible(path):
 
 def main(argv):
     if len(argv) == 6 and argv[1] == "--web":
-        try:
+        def web_page():
             with open(argv[3], encoding="utf-8") as source:
                 template = source.read()
             with open(argv[4], "rb") as source:
                 icon = source.read()
-            text = page("Unit1.ui", read_layout(argv[2]), descriptions(argv[2]), template, icon)
-        except (LayoutError, ET.ParseError, ValueError, AttributeError) as error:
-            sys.stderr.write("ui_layout.py: %s: %s\n" % (argv[2], error))
-            return 1
-        with open(argv[5], "w", encoding="utf-8", newline="\n") as out:
-            out.write(text)
-        return 0
+            return page("Unit1.ui", read_layout(argv[2]), descriptions(argv[2]), template, icon)
+        return write(argv[2], web_page, argv[5], "utf-8")
     if len(argv) != 3:
         sys.stderr.write("usage: ui_layout.py LAYOUT.ui OUTPUT.h\n"
                          "       ui_layout.py --web LAYOUT.ui TEMPLATE.html ICON.svg OUTPUT.html\n")
         return 2
-    try:
+
+    def windows_table():
         layout = read_layout(argv[1])
-        text = header("Unit1.ui", layout,
+        return header("Unit1.ui", layout,
                       (read_connections(argv[1], layout), read_accessible(argv[1])))
+    return write(argv[1], windows_table, argv[2], "ascii")
+
+
+def write(layout_path, generate, out_path, encoding):
+    """Writes what generate() makes of the layout to out_path; a layout it cannot read is
+    reported with its path, and nothing is written."""
+    try:
+        text = generate()
     except (LayoutError, ET.ParseError, ValueError, AttributeError) as error:
-        sys.stderr.write("ui_layout.py: %s: %s\n" % (argv[1], error))
+        sys.stderr.write("ui_layout.py: %s: %s\n" % (layout_path, error))
         return 1
-    with open(argv[2], "w", encoding="ascii", newline="\n") as out:
+    with open(out_path, "w", encoding=encoding, newline="\n") as out:
         out.write(text)
     return 0
 
