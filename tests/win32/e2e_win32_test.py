@@ -110,6 +110,20 @@ class WindowTest(unittest.TestCase):
     def controls(self):
         return {c["id"]: c for c in self.call("controls")}
 
+    def assert_laid_out_at_144(self, at144, at96, delta):
+        """Every control at 1.5 times its place, within delta; a label at the size written out
+        for Wine's font at 144 DPI, every other control at 1.5 times its size at 96 DPI."""
+        for name, cid, cls, left, top, width, height, text in CONTROLS:
+            with self.subTest(name):
+                rect = at144[cid]["rect"]
+                self.assertAlmostEqual(rect[0], left * 1.5, delta=delta)
+                self.assertAlmostEqual(rect[1], top * 1.5, delta=delta)
+                if cls == "Static":
+                    self.assertEqual(rect[2:], AT_144[cid])
+                else:
+                    self.assertAlmostEqual(rect[2], at96[cid]["rect"][2] * 1.5, delta=delta)
+                    self.assertAlmostEqual(rect[3], at96[cid]["rect"][3] * 1.5, delta=2)
+
     def text(self, control):
         return self.call(f"text {control}")["text"]
 
@@ -316,19 +330,8 @@ class Layout(WindowTest):
         self.call("dpi-changed 144 " + " ".join(map(str, suggested)))
         self.assertEqual(self.call("form")["window"],
                          [x, y, suggested[2] - x, suggested[3] - y])
-        at144 = self.controls()
-        for name, cid, cls, left, top, w, h, text in CONTROLS:
-            with self.subTest(name):
-                rect = at144[cid]["rect"]
-                self.assertAlmostEqual(rect[0], left * 1.5, delta=1)
-                self.assertAlmostEqual(rect[1], top * 1.5, delta=1)
-                # Labels measure their text in the new font, as a program started at 144 DPI
-                # does; every other control scales.
-                if cls == "Static":
-                    self.assertEqual(rect[2:], AT_144[cid])
-                else:
-                    self.assertAlmostEqual(rect[2], at96[cid]["rect"][2] * 1.5, delta=1)
-                    self.assertAlmostEqual(rect[3], at96[cid]["rect"][3] * 1.5, delta=2)
+        # Labels measure their text in the new font, as a program started at 144 DPI does.
+        self.assert_laid_out_at_144(self.controls(), at96, delta=1)
         self.call("dpi-changed 96 " + " ".join(map(str, (x, y, x + width, y + height))))
         self.assertEqual(self.controls(), at96)
 
@@ -831,16 +834,7 @@ class HighDensity(WindowTest):
             self.assertAlmostEqual(form["client"][2], CLIENT[2] * 1.5, delta=2)
             self.assertAlmostEqual(form["client"][3], CLIENT[3] * 1.5, delta=2)
             at144 = self.controls()
-            for name, cid, cls, left, top, width, height, text in CONTROLS:
-                with self.subTest(name):
-                    rect = at144[cid]["rect"]
-                    self.assertAlmostEqual(rect[0], left * 1.5, delta=2)
-                    self.assertAlmostEqual(rect[1], top * 1.5, delta=2)
-                    if cls == "Static":
-                        self.assertEqual(rect[2:], AT_144[cid])
-                    else:
-                        self.assertAlmostEqual(rect[2], width * 1.5, delta=2)
-                        self.assertAlmostEqual(rect[3], at96[cid]["rect"][3] * 1.5, delta=2)
+            self.assert_laid_out_at_144(at144, at96, delta=2)
         finally:
             self.driver = type(self).driver
             dense.close()
