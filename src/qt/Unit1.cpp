@@ -6,7 +6,7 @@
 #include "Unit1.h"
 
 #include "Application.h"
-#include "angle_scan.h"
+#include "Press.h"
 
 #include <QByteArray>
 
@@ -53,16 +53,7 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
 
-    // The scan appends to what the label shows; the label is repainted only after the press,
-    // so its text is set once, with whatever the scan appended, even when a fault stops it.
-    // Not from a destructor: an error of the append itself (out of memory) must reach the
-    // dialog as any other does.
-    std::string appended;
-    try {
-        trajectory::AngleScan(view(edit1), view(edit2), view(edit3), appended);
-    } catch (...) {
-        Label8->appendText(QString::fromLatin1(appended));
-        throw;
-    }
-    Label8->appendText(QString::fromLatin1(appended));
+    trajectory::ScanAndAppend(
+        view(edit1), view(edit2), view(edit3),
+        [this](const std::string& appended) { Label8->appendText(QString::fromLatin1(appended)); });
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
-#include "angle_scan.h"
+#include "Press.h"
 
 #include <string>
 
@@ -23,22 +23,9 @@ void TForm1::Button1Click(trajectory::web::TControl* /*Sender*/) {
     const std::string edit2 = Edit2.Text();
     const std::string edit3 = Edit3.Text();
 
-    // The scan appends to what the label shows; the page is repainted only after the press, so
-    // the label is set once, with whatever the scan appended, even when a fault stops it. The
-    // label is set on both paths rather than from a destructor, so that an error of setting it
-    // reaches the guard too.
-    std::string text = Label8.Caption();
-    const std::size_t before = text.size();
-    const auto show = [&] {
-        if (text.size() != before) {
-            Label8.SetCaption(std::move(text));
+    trajectory::ScanAndAppend(edit1, edit2, edit3, [this](const std::string& appended) {
+        if (!appended.empty()) {
+            Label8.SetCaption(Label8.Caption() + appended);
         }
-    };
-    try {
-        trajectory::AngleScan(edit1, edit2, edit3, text);
-    } catch (...) {
-        show();
-        throw;
-    }
-    show();
+    });
 }

@@ -4,9 +4,9 @@
 #include "Accessible.h"
 #include "Application.h"
 #include "Dpi.h"
+#include "Press.h"
 #include "Text.h"
 #include "Unit1Layout.h"
-#include "angle_scan.h"
 #include "resource.h"
 
 #include <array>
@@ -336,16 +336,9 @@ void TForm1::Button1Click(HWND /*Sender*/) {
     const std::string edit2 = Utf8FromWide(WindowText(Edit2));
     const std::string edit3 = Utf8FromWide(WindowText(Edit3));
 
-    // The scan appends to what the label shows; the label's text is set once, with whatever the
-    // scan appended, also when a fault stops it.
-    std::string appended;
-    try {
-        trajectory::AngleScan(edit1, edit2, edit3, appended);
-    } catch (...) {
+    trajectory::ScanAndAppend(edit1, edit2, edit3, [this](const std::string& appended) {
         Label8.AppendText(trajectory::win32::WideFromUtf8(appended));
-        throw;
-    }
-    Label8.AppendText(trajectory::win32::WideFromUtf8(appended));
+    });
 }
 
 LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
