@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The cost of a press and of number entry, each against a floor measured in the same run.
-#include "angle_scan.h"
-#include "fpu.h"
-#include "number_entry.h"
+#include "AngleScan.h"
+#include "Fpu.h"
+#include "NumberEntry.h"
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>

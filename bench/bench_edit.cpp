@@ -9,7 +9,7 @@
 #include "ErrorDialog.h"
 #include "Unit1.h"
 #include "child_process.h"
-#include "fpu.h"
+#include "Fpu.h"
 #include "ratio_reporter.h"
 
 #include <QKeyEvent>

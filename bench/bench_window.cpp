@@ -3,7 +3,7 @@
 // 5,000 presses left, against the same press on the fresh "label8".
 #include "Application.h"
 #include "Unit1.h"
-#include "fpu.h"
+#include "Fpu.h"
 #include "ratio_reporter.h"
 
 #include <QLabel>

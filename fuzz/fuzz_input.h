@@ -3,7 +3,7 @@
 // the byte 0x1F (the unit separator), so that seeds can be written by hand.
 #pragma once
 
-#include "number_entry.h"
+#include "NumberEntry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // A whole press: three field texts and the result text it starts from. It either appends
 // ascending angles from 1 to 90, each after one blank, or stops with one of the program's errors;
 // the text it was given always stays in front.
-#include "angle_scan.h"
-#include "errors.h"
+#include "AngleScan.h"
+#include "Errors.h"
 #include "fuzz_input.h"
-#include "number_entry.h"
+#include "NumberEntry.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Number entry: every text is a value, not a number, or an overflow, and nothing else happens;
 // the wrappers that raise the calculation's errors say the same.
-#include "errors.h"
+#include "Errors.h"
 #include "fuzz_input.h"
-#include "number_entry.h"
+#include "NumberEntry.h"
 
 #include <cmath>
 #include <string>

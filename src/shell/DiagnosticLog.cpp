@@ -2,7 +2,7 @@
 #include "DiagnosticLog.h"
 
 #include "DiagnosticLogPlatform.h"
-#include "errors.h"
+#include "Errors.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DiagnosticLog.h"
-#include "errors.h"
+#include "Errors.h"
 
 #include <exception>
 #include <string_view>

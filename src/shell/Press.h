@@ -2,7 +2,7 @@
 // What a press of Button1 does, for every window layer.
 #pragma once
 
-#include "angle_scan.h"
+#include "AngleScan.h"
 
 #include <string>
 #include <string_view>

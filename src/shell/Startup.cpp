@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "Startup.h"
 
-#include "fpu.h"
-#include "number_entry.h"
-#include "regional_format.h"
+#include "Fpu.h"
+#include "NumberEntry.h"
+#include "RegionalFormat.h"
 
 namespace trajectory {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "angle_scan.h"
-#include "errors.h"
-#include "number_entry.h"
+#include "AngleScan.h"
+#include "Errors.h"
+#include "NumberEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fpu.h"
+#include "Fpu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "errors.h"
-#include "number_entry.h"
+#include "Errors.h"
+#include "NumberEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reduction of the locale's symbols, the same on every platform; reading them is tested in
 // regional_format_<platform>_test.cpp.
-#include "regional_format.h"
+#include "RegionalFormat.h"
 
 #include <gtest/gtest.h>
 

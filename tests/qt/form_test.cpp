@@ -3,7 +3,7 @@
 #include "Application.h"
 #include "ErrorDialog.h"
 #include "Unit1.h"
-#include "number_entry.h"
+#include "NumberEntry.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // that a log that cannot be used changes nothing.
 #include "DiagnosticLog.h"
 #include "ErrorGuard.h"
-#include "errors.h"
+#include "Errors.h"
 
 #include <gtest/gtest.h>
 

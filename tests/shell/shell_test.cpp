@@ -3,8 +3,8 @@
 #include "ErrorText.h"
 #include "Startup.h"
 #include "Title.h"
-#include "number_entry.h"
-#include "regional_format.h"
+#include "NumberEntry.h"
+#include "RegionalFormat.h"
 
 #include <gtest/gtest.h>
 

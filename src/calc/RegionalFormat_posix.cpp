@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The regional format from the environment's locale, through a private locale object.
-#include "regional_format.h"
+#include "RegionalFormat.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "angle_scan.h"
+#include "AngleScan.h"
 
-#include "errors.h"
-#include "number_entry.h"
+#include "Errors.h"
+#include "NumberEntry.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "number_entry.h"
+#include "NumberEntry.h"
 
-#include "errors.h"
+#include "Errors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The regional format from the user's settings in Windows.
-#include "regional_format.h"
+#include "RegionalFormat.h"
 
 #include <windows.h>
 

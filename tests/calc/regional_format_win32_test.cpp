@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading the regional format on Windows.
-#include "number_entry.h"
-#include "regional_format.h"
+#include "NumberEntry.h"
+#include "RegionalFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The user's regional number format, as the system gives it, reduced to the two bytes that
 // number entry reads. The reduction is shared; the reading is one file per platform
-// (regional_format_<platform>.cpp), chosen by the build.
+// (RegionalFormat_<platform>.cpp), chosen by the build.
 #pragma once
 
-#include "number_entry.h"
+#include "NumberEntry.h"
 
 #include <string_view>
 

@@ -18,7 +18,7 @@
 //      overflow is reported even for such a text.
 #pragma once
 
-#include "extended.h"
+#include "Extended.h"
 
 #include <string>
 #include <string_view>
@@ -35,7 +35,7 @@ struct TFormatSettings {
 };
 
 // The settings that StrToFloat uses. They start as "." and "," and are replaced once at
-// start-up by ReadRegionalFormat() (regional_format.h); nothing changes them afterwards.
+// start-up by ReadRegionalFormat() (RegionalFormat.h); nothing changes them afterwards.
 extern TFormatSettings FormatSettings;
 
 // What a text is under a number format, as ReadFloat finds it.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "regional_format.h"
+#include "RegionalFormat.h"
 
 namespace trajectory {
 

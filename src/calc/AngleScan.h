@@ -7,7 +7,7 @@
 // computed in extended precision, with a = A * PI / 180.
 #pragma once
 
-#include "extended.h"
+#include "Extended.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // The regional format in a browser: the decimal and grouping symbols of the browser's languages
 // (navigator.languages, most preferred first), as Intl.NumberFormat writes a number in them.
 // Under Node, which has no navigator, Intl's own default locale serves.
-#include "regional_format.h"
+#include "RegionalFormat.h"
 
 #include <emscripten/val.h>
 
