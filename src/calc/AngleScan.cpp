@@ -35,29 +35,46 @@ void AppendAngle(std::string& text, std::int32_t angle) {
 
 } // namespace
 
-void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view edit3,
-               std::string& resultText) {
-    V0 = ToDouble(StrToFloat(edit1));
-    S = ToDouble(StrToFloat(edit2));
-    H = ToDouble(StrToFloat(edit3));
+TPath::TPath(std::int32_t angle, double v0) {
+    const Extended x = (angle * PI) / 180.0L; // at 90 this is 1.57, short of pi/2
+    Tangent = std::tan(x);
+    const Extended c = std::cos(x) * v0;
+    D = c * c * 2.0L;
+}
 
-    const Extended q = (Extended{S} * S) * G; // the same at every angle
-    for (A = 0; A <= 90; ++A) {
-        const Extended x = (A * PI) / 180.0L; // at 90 this is 1.57, short of pi/2
-        const Extended p = std::tan(x) * S;
-        const Extended c = std::cos(x) * V0;
-        const Extended d = c * c * 2.0L;
-        if (d == 0) {
-            // Only V0 = 0 makes d vanish: cos(1.57) is about 8e-4, and V0 at its smallest
-            // still leaves d far above the extended range's floor.
-            if (q != 0) {
-                throw EDivByZero();
-            }
-            throw EInvalidOp();
+Extended TPath::HeightAt(Extended s) const {
+    const Extended p = Tangent * s;
+    const Extended q = (s * s) * G;
+    if (D == 0) {
+        if (q != 0) {
+            throw EDivByZero();
         }
-        L = ToDouble(p - q / d);
+        throw EInvalidOp();
+    }
+    return p - q / D;
+}
+
+void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view edit3,
+               std::string& resultText, TScanRecord* record) {
+    TScanRecord unused;
+    TScanRecord& found = record != nullptr ? *record : unused;
+    found = TScanRecord{};
+    V0 = ToDouble(StrToFloat(edit1));
+    found.V0 = V0;
+    found.FieldsRead = 1;
+    S = ToDouble(StrToFloat(edit2));
+    found.S = S;
+    found.FieldsRead = 2;
+    H = ToDouble(StrToFloat(edit3));
+    found.H = H;
+    found.FieldsRead = 3;
+
+    for (A = 0; A <= 90; ++A) {
+        L = ToDouble(TPath(A, V0).HeightAt(S));
+        found.Examined = A + 1;
         if (L > 0 && L < H) {
             AppendAngle(resultText, A);
+            found.Appended.set(static_cast<std::size_t>(A));
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "Extended.h"
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,14 +27,43 @@ extern double H;       // height limit, m
 extern double L;       // height of the path at S for the current angle, m
 extern std::int32_t A; // current launch angle, whole degrees
 
+// The path of one launch angle: its height at any horizontal distance, by the formula and in the
+// extended arithmetic of the scan, which takes its L from here (HeightAt(S) rounded to double).
+class TPath {
+public:
+    // angle in whole degrees; v0 the launch speed, m/s.
+    TPath(std::int32_t angle, double v0);
+
+    // s tan a - G s^2 / (2 (v0 cos a)^2). Throws EDivByZero when v0 cos a is 0 and s is not,
+    // EInvalidOp when both are: only v0 = 0 does that (cos(1.57) is about 8e-4, and v0 at its
+    // smallest still leaves the square far above the extended range's floor).
+    Extended HeightAt(Extended s) const;
+
+private:
+    Extended Tangent; // tan a
+    Extended D;       // 2 (v0 cos a)^2
+};
+
+// What one press found, for a window that shows more of it than the result text. Filled as the
+// press goes, so that a press stopped by an error leaves what it had found before the fault.
+struct TScanRecord {
+    int FieldsRead = 0; // how many of V0, S, H were converted: 3 when the scan began
+    double V0 = 0;      // the fields as converted, where FieldsRead reaches them
+    double S = 0;
+    double H = 0;
+    std::int32_t Examined = 0; // the angles 0 .. Examined - 1 were compared: 91 when it ran through
+    std::bitset<91> Appended;  // the angles that were appended
+};
+
 // One press of the calculator. Converts the three field texts in order with StrToFloat into V0,
 // S and H, then scans A = 0 .. 90 and appends " " and the angle to resultText for every angle at
 // which 0 < L < H.
 //
 // Throws the error that stops the press: EConvertError for a field that is not a number,
 // EOverflow for a field beyond the double range or an L beyond it, EDivByZero or EInvalidOp when
-// V0 is 0. resultText then holds what was appended for the angles before the fault.
+// V0 is 0. resultText then holds what was appended for the angles before the fault. A record,
+// where given, is cleared and then filled as the press goes.
 void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view edit3,
-               std::string& resultText);
+               std::string& resultText, TScanRecord* record = nullptr);
 
 } // namespace trajectory

@@ -4,24 +4,53 @@
 
 #include "AngleScan.h"
 
+#include "Errors.h"
+
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace trajectory {
 
+// What a press found, for a window that shows more of it than Label8's text: the scan's record
+// and, when an error stopped the press, its message.
+struct TPressFound {
+    TScanRecord Scan;
+    bool Stopped = false;
+    std::string Fault;
+};
+
+// The message of the error being handled, as the error guard will show it.
+inline std::string HandledMessage() {
+    try {
+        throw;
+    } catch (const Exception& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return {};
+    }
+}
+
 // Scans the angles for the three field texts and hands what the scan appended to Label8's text
 // to append, once: the label is repainted only after the press, so it is set once, with whatever
 // the scan appended, also when a fault stops the scan (the fault then goes on to the error
 // guard). Not from a destructor: an error of the append itself (out of memory) must reach the
-// guard as any other does.
+// guard as any other does. Where found is given, it holds what the press found by the time
+// append is called.
 template <class Append>
 void ScanAndAppend(std::string_view edit1, std::string_view edit2, std::string_view edit3,
-                   Append&& append) {
+                   Append&& append, TPressFound* found = nullptr) {
     std::string appended;
     try {
-        AngleScan(edit1, edit2, edit3, appended);
+        AngleScan(edit1, edit2, edit3, appended, found != nullptr ? &found->Scan : nullptr);
     } catch (...) {
+        if (found != nullptr) {
+            found->Stopped = true;
+            found->Fault = HandledMessage();
+        }
         append(std::as_const(appended));
         throw;
     }

@@ -168,5 +168,71 @@ TEST_F(AngleScanTest, ThePressesStateOutlivesIt) {
     EXPECT_EQ(L, at89) << "nothing is stored at the angle that faults";
 }
 
+// The path of an angle is the scan's own: its height at S, rounded to double, is the L that
+// decided the angle, so that a picture drawn from it agrees with the list at every angle.
+TEST_F(AngleScanTest, ThePathAtSIsTheScansL) {
+    const Press presses[] = {
+        {"20", "30", "5", "", nullptr, nullptr},
+        {"20", "10", "8", "", nullptr, nullptr},
+        {"20", "30", "4.124081263576351", "", nullptr, nullptr},
+        {"20", "30", "0.547918814268814", "", nullptr, nullptr},
+        {"1", "5e-324", "1e-323", "", nullptr, nullptr},
+        {"-20", "-30", "5", "", nullptr, nullptr},
+        {"20", "0", "5", "", nullptr, nullptr},
+        {"1e155", "1e306", "1e307", "", "Floating point overflow", nullptr},
+        {"1e-200", "1", "5", "", "Floating point overflow", nullptr},
+        {"0", "30", "5", "", "Division by zero", nullptr},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(std::string(press.edit1) + " / " + press.edit2 + " / " + press.edit3);
+        std::string text;
+        TScanRecord record;
+        record.Appended.set(); // cleared by the press
+        try {
+            AngleScan(press.edit1, press.edit2, press.edit3, text, &record);
+            EXPECT_EQ(press.error, nullptr);
+        } catch (const Exception& e) {
+            EXPECT_STREQ(e.Message().c_str(), press.error);
+        }
+        ASSERT_EQ(record.FieldsRead, 3);
+        EXPECT_EQ(record.V0, V0);
+        EXPECT_EQ(record.S, S);
+        EXPECT_EQ(record.H, H);
+        EXPECT_EQ(record.Examined, press.error == nullptr ? 91 : A) << "a fault stops it at A";
+        std::string listed;
+        for (std::int32_t a = 0; a < record.Examined; ++a) {
+            const double height = static_cast<double>(TPath(a, record.V0).HeightAt(record.S));
+            const bool passes = height > 0 && height < record.H;
+            EXPECT_EQ(passes, record.Appended.test(static_cast<std::size_t>(a))) << a;
+            if (passes) {
+                listed += " " + std::to_string(a);
+            }
+            if (a == record.Examined - 1) {
+                EXPECT_EQ(height, L) << "the last L stored";
+            }
+        }
+        EXPECT_EQ(listed, text);
+        for (std::int32_t a = record.Examined; a <= 90; ++a) {
+            EXPECT_FALSE(record.Appended.test(static_cast<std::size_t>(a))) << a;
+        }
+    }
+}
+
+TEST_F(AngleScanTest, ThePathRisesFromTheGroundAndFaultsAsTheScanDoes) {
+    EXPECT_EQ(TPath(45, 20).HeightAt(0), 0);
+    // The 1e155 throw at 90 degrees: beyond the double range, but still an extended height.
+    EXPECT_GT(TPath(90, 1e155).HeightAt(1e306), 1e308L);
+    EXPECT_THROW(TPath(30, 0).HeightAt(30), EDivByZero);
+    EXPECT_THROW(TPath(30, 0).HeightAt(0), EInvalidOp);
+
+    // A field that fails leaves the record with the fields before it.
+    TScanRecord record;
+    std::string text;
+    EXPECT_THROW(AngleScan("7", "x", "9", text, &record), EConvertError);
+    EXPECT_EQ(record.FieldsRead, 1);
+    EXPECT_EQ(record.V0, 7);
+    EXPECT_EQ(record.Examined, 0);
+}
+
 } // namespace
 } // namespace trajectory

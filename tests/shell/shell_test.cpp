@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The toolkit-free shell: the error dialog's text, the application's title, the start-up order.
 #include "ErrorText.h"
+#include "NumberEntry.h"
+#include "Press.h"
+#include "RegionalFormat.h"
 #include "Startup.h"
 #include "Title.h"
-#include "NumberEntry.h"
-#include "RegionalFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,55 @@ TEST(RunProgram, SetsUpNumbersBeforeTheToolkitAndReturnsItsStatus) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(status, 7);
     FormatSettings = {};
+}
+
+// The press hands the label its text once, and a window that shows more of the press what it
+// found: by the time of the append, also when an error stops it.
+TEST(Press, HandsTheAppendWhatThePressFound) {
+    struct Case {
+        const char* edit1;
+        const char* edit2;
+        const char* edit3;
+        std::string appended;
+        const char* fault; // nullptr: no error
+        int fieldsRead;
+        int examined;
+    } cases[] = {
+        {"20", "30", "5", " 24 25 26 27 28 29 30 31 32 33 34 35 36 64 65 66", nullptr, 3, 91},
+        {"1e155", "1e306", "1e307", "", "Floating point overflow", 3, 90},
+        {"20", "x", "5", "", "\"x\" is an invalid float", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit1);
+        TPressFound found;
+        int appends = 0;
+        std::string appended;
+        bool stoppedAtAppend = false;
+        const auto press = [&] {
+            ScanAndAppend(
+                c.edit1, c.edit2, c.edit3,
+                [&](const std::string& text) {
+                    ++appends;
+                    appended = text;
+                    stoppedAtAppend = found.Stopped;
+                },
+                &found);
+        };
+        if (c.fault == nullptr) {
+            press();
+        } else {
+            EXPECT_THROW(press(), Exception);
+        }
+        EXPECT_EQ(appends, 1);
+        if (c.examined != 90) {
+            EXPECT_EQ(appended, c.appended);
+        }
+        EXPECT_EQ(stoppedAtAppend, c.fault != nullptr);
+        EXPECT_EQ(found.Fault, c.fault == nullptr ? "" : c.fault);
+        EXPECT_EQ(found.Scan.FieldsRead, c.fieldsRead);
+        EXPECT_EQ(found.Scan.Examined, c.examined);
+        EXPECT_EQ(found.Scan.Appended.count(), c.examined == 90 ? 84U : c.appended.size() / 3);
+    }
 }
 
 } // namespace
