@@ -10,7 +10,8 @@
 # build trees. ./dev release calls it with OUT = build/release.
 #
 # The same commit gives the same bytes, wherever, whenever and by whomever it is built: every
-# date written is SOURCE_DATE_EPOCH (the last commit's time unless set), the build folders are
+# date written is SOURCE_DATE_EPOCH (unless set, the last commit's time, or in a tree without git
+the newest debian/changelog entry's: packaging/source_tree.py), the build folders are
 # mapped out of the programs, and the tools' own time stamps and random identifiers are pinned
 # (see packaging/windows and packaging/linux/debian-build.sh).
 set -eu
@@ -27,9 +28,7 @@ else
     work=$(mktemp -d "${TMPDIR:-/tmp}/trajectory-release.XXXXXX")
     trap 'rm -rf "$work"' EXIT
 fi
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct)
-fi
+SOURCE_DATE_EPOCH=$(python3 "$top/packaging/source_tree.py" epoch "$top")
 export SOURCE_DATE_EPOCH
 
 find "$out" -mindepth 1 -delete

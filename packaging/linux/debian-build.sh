@@ -5,15 +5,17 @@
 #   packaging/linux/debian-build.sh OUT
 #
 # The upstream tarball (trajectory_VERSION.orig.tar.xz) holds the tree's files without debian/:
-# what git tracks, and files that git would add (not ignored), as they are in the working tree.
+# what git tracks, and files that git would add (not ignored), as they are in the working tree
+# (in a tree without git, every file that .gitignore does not name; packaging/source_tree.py).
 # It is unpacked in a scratch folder with debian/ beside it, and `dpkg-buildpackage -us -uc`
 # makes the .dsc, the .debian.tar.xz, the .deb (and its -dbgsym), the .buildinfo and the
 # .changes there, which go to OUT.
 #
-# The same tree gives the same bytes: file times are SOURCE_DATE_EPOCH (the last commit's time
-# unless set), the tarball's entries are sorted, owned by root and their modes normalised, xz
-# runs single-threaded; dpkg-buildpackage maps the build folder out of the program
-# (-ffile-prefix-map) and takes SOURCE_DATE_EPOCH as it is given.
+# The same tree gives the same bytes: file times are SOURCE_DATE_EPOCH (unless set, the last
+# commit's time, or the newest debian/changelog entry's in a tree without git), the tarball's
+# entries are sorted, owned by root and their modes normalised, xz runs single-threaded;
+# dpkg-buildpackage maps the build folder out of the program (-ffile-prefix-map) and takes
+# SOURCE_DATE_EPOCH as it is given.
 set -eu
 
 out=$1
@@ -23,32 +25,16 @@ out=$(cd "$out" && pwd)
 
 version=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
 upstream=${version%-*}
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct 2>/dev/null ||
-        dpkg-parsechangelog -l "$top/debian/changelog" -S Timestamp)
-fi
+SOURCE_DATE_EPOCH=$(python3 "$top/packaging/source_tree.py" epoch "$top")
 export SOURCE_DATE_EPOCH
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/trajectory-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 orig=$work/trajectory_$upstream.orig.tar.xz
 
-# The files, NUL-separated, that exist (a file deleted but not yet committed is not one); in a
-# copy of the tree without git, every file but the build folder's.
-list_files() {
-    if git -C "$top" rev-parse --show-toplevel >/dev/null 2>&1 &&
-        [ "$(git -C "$top" rev-parse --show-toplevel)" = "$top" ]; then
-        git -C "$top" ls-files -z --cached --others --exclude-standard
-    else
-        (cd "$top" && find . -path ./build -prune -o -path ./.git -prune -o -type f -printf '%P\0')
-    fi
-}
-list_files |
-    (cd "$top" && python3 -c '
-import os, sys
-names = sorted({n for n in sys.stdin.buffer.read().split(b"\0")
-                if n and not n.startswith(b"debian/") and os.path.isfile(n)})
-sys.stdout.buffer.write(b"".join(n + b"\0" for n in names))') >"$work/files"
+# The tree's files (packaging/source_tree.py), NUL-separated and sorted, but debian/.
+python3 "$top/packaging/source_tree.py" files "$top" >"$work/tree"
+grep -zv '^debian/' "$work/tree" >"$work/files"
 (cd "$top" && tar --create --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" \
     --owner=0 --group=0 --numeric-owner --mode='go=rX,u+rw,a-s' \
     --transform="s,^,trajectory-$upstream/," --no-recursion --null --files-from="$work/files" \

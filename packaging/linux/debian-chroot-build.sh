@@ -23,9 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct)
-fi
+SOURCE_DATE_EPOCH=$(python3 "$top/packaging/source_tree.py" epoch "$top")
 export SOURCE_DATE_EPOCH
 
 echo "debian-chroot-build: the source package"

@@ -7,9 +7,12 @@ setup program, the MSI, the .zip, the web page where there is one).
 
 The two builds differ in everything that must not matter: the folder of the sources and of the
 build (other names, other depths), the time they run at (one after the other), the umask (022 and
-077, and the copies of the sources made under it), the locale (C.UTF-8 and de_DE.UTF-8) and the
-time zone (UTC and UTC+14). Both take SOURCE_DATE_EPOCH from the last commit. When an artefact
-differs, diffoscope's report on the two says where."""
+077, and the sources unpacked under it), the locale (C.UTF-8 and de_DE.UTF-8) and the time zone
+(UTC and UTC+14). The first builds from a copy of this tree's files, the second from the tree that
+`dpkg-source -x` unpacks from the first release's .dsc, as anyone rebuilding the release from its
+source package would. Neither copy is a git checkout: both take SOURCE_DATE_EPOCH from the newest
+debian/changelog entry, unless it is set. When an artefact differs, diffoscope's report on the two
+says where."""
 
 import argparse
 import os
@@ -21,6 +24,9 @@ import time
 import xml.etree.ElementTree as ET
 
 TOP = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+sys.path.insert(0, os.path.join(TOP, "packaging"))
+import source_tree  # noqa: E402
+
 # The program inside the .zip and the installers, compared on its own too.
 EXE = os.path.join("windows", "packaging", "windows", "stage", "trajectory.exe")
 VARIATIONS = [
@@ -35,29 +41,37 @@ RELEASE = [r"trajectory_\d+\.\d+\.\d+-\d+_amd64\.deb", r"trajectory_.*\.dsc",
            r"trajectory-.*-setup\.exe", r"trajectory-.*\.msi", r"trajectory-.*-win32\.zip"]
 
 
-def source_files():
-    out = subprocess.run(["git", "-C", TOP, "ls-files", "-z", "--cached", "--others",
-                          "--exclude-standard"], check=True, capture_output=True).stdout
-    return [n for n in out.decode().split("\0") if n and os.path.isfile(os.path.join(TOP, n))]
-
-
-def build(scratch, variation, epoch, files):
-    """Copies the sources under the variation's umask, then builds the release from the copy."""
-    root = os.path.join(scratch, variation["folder"])
+def copy_tree(root, umask, dsc):
+    """The sources to build from, in ROOT/trajectory: this tree's files, or the tree that
+    dpkg-source unpacks from DSC. Either copy takes its permissions from the umask."""
     src = os.path.join(root, "trajectory")
-    out = os.path.join(root, "release")
-    work = os.path.join(root, "work")
-    env = dict(os.environ, SOURCE_DATE_EPOCH=str(epoch), LC_ALL=variation["LC_ALL"],
-               LANG=variation["LC_ALL"], TZ=variation["TZ"], TMPDIR=root)
-    env.pop("LANGUAGE", None)
-    umask = f"umask {variation['umask']:03o}"
+    os.makedirs(root)
+    if dsc:
+        result = subprocess.run(["sh", "-c", f'{umask} && dpkg-source -x "$0" "$1"', dsc, src],
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            raise SystemExit(f"dpkg-source -x {dsc} fails:\n{result.stdout}{result.stderr}")
+        return src
     os.makedirs(src)
     listing = os.path.join(root, "files")
     with open(listing, "wb") as f:
-        f.write(b"".join(n.encode() + b"\0" for n in files))
+        f.write(b"".join(n.encode() + b"\0" for n in source_tree.files(TOP)))
     # tar keeps the executable bits and, like any copy, takes the other permissions from the umask.
     subprocess.run(["sh", "-c", f'{umask} && tar -C "$0" --null -T "$1" -cf - | tar -C "$2" '
                     f'--no-same-permissions -xf -', TOP, listing, src], check=True)
+    return src
+
+
+def build(scratch, variation, dsc=None):
+    """Copies the sources under the variation's umask, then builds the release from the copy."""
+    root = os.path.join(scratch, variation["folder"])
+    out = os.path.join(root, "release")
+    work = os.path.join(root, "work")
+    env = dict(os.environ, LC_ALL=variation["LC_ALL"], LANG=variation["LC_ALL"],
+               TZ=variation["TZ"], TMPDIR=root)
+    env.pop("LANGUAGE", None)
+    umask = f"umask {variation['umask']:03o}"
+    src = copy_tree(root, umask, dsc)
     started = time.time()
     result = subprocess.run(["sh", "-c", f'{umask} && exec "$0" "$1" "$2"',
                              os.path.join(src, "packaging", "release.sh"), out, work],
@@ -80,7 +94,8 @@ def build(scratch, variation, epoch, files):
     if missing:
         raise SystemExit(f"the release in {out} lacks {missing}: it has {sorted(sums)}")
     sums["trajectory.exe"] = os.path.join(work, EXE)
-    print(f"built in {root} in {time.time() - started:.0f} s "
+    print(f"built in {root} in {time.time() - started:.0f} s from "
+          f"{os.path.basename(dsc) if dsc else 'a copy of ' + TOP} "
           f"(umask {variation['umask']:03o}, {variation['LC_ALL']}, TZ={variation['TZ']})")
     return sums
 
@@ -103,12 +118,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--junit")
     args = parser.parse_args()
-    epoch = int(os.environ.get("SOURCE_DATE_EPOCH") or subprocess.run(
-        ["git", "-C", TOP, "log", "-1", "--format=%ct"], check=True, capture_output=True,
-        text=True).stdout)
-    files = source_files()
     with tempfile.TemporaryDirectory(prefix="trajectory-reproducible-") as scratch:
-        first, second = (build(scratch, v, epoch, files) for v in VARIATIONS)
+        first = build(scratch, VARIATIONS[0])
+        dsc, = (path for name, path in first.items() if name.endswith(".dsc"))
+        second = build(scratch, VARIATIONS[1], dsc)
         suite = ET.Element("testsuite", name="reproducible")
         failed = 0
         for name in sorted(set(first) | set(second)):
