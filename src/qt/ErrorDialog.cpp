@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorDialog.h"
 
-#include "Accessibility.h"
+#include "Accessible.h"
 #include "Application.h"
 #include "ErrorText.h"
 

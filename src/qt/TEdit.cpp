@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TEdit.h"
 
-#include "Accessibility.h"
+#include "Accessible.h"
 #include "TEditAccessible.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TLabel.h"
 
-#include "Accessibility.h"
+#include "Accessible.h"
 
 #include <QAccessible>
 #include <QEvent>

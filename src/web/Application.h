@@ -5,8 +5,6 @@
 
 #include "ErrorGuard.h"
 
-#include <emscripten/val.h>
-
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,7 +45,6 @@ private:
 
     trajectory::TErrorGuard Guard;
     std::string Title_;
-    emscripten::val Measure = emscripten::val::undefined(); // a canvas' 2D context
     bool DialogOpen = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace trajectory::web {
 
@@ -15,9 +16,15 @@ using emscripten::val;
 // The element with the given id (an HTML element, or undefined when the page has none).
 val ElementById(std::string_view id);
 
+// Has the browser call the program's function `handler` (as main.cpp registers it) with each
+// event of that type on target; with `argument`, as handler(argument, event).
+void Listen(const val& target, const char* type, const char* handler);
+void Listen(const val& target, const char* type, const char* handler, int argument);
+
 class TControl {
 public:
     explicit TControl(std::string_view name) : Element(ElementById(name)) {}
+    explicit TControl(val element) : Element(std::move(element)) {}
     const val& Handle() const noexcept { return Element; }
 
 protected:

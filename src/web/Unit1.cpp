@@ -1,11 +1,41 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
+#include "Application.h"
+#include "Connections.h"
 #include "Press.h"
+#include "Unit1Layout.h"
 
 #include <string>
 
+using emscripten::val;
+using trajectory::web::ElementById;
+using trajectory::web::TControl;
+
 TForm1* Form1 = nullptr;
+
+namespace {
+
+namespace layout = trajectory::layout;
+
+// The handlers that the layout's connections may name, and each connection's handler.
+constexpr trajectory::THandler<void (TForm1::*)(TControl* Sender)> Handlers[] = {
+    {"Button1Click", &TForm1::Button1Click},
+};
+static_assert(trajectory::EveryConnectionHasItsHandler(layout::Connections, Handlers),
+              "the layout names a handler that TForm1 does not have (Handlers)");
+constexpr auto Bound = trajectory::HandlersOf(layout::Connections, Handlers);
+
+// The DOM event that is the layout's event.
+const char* DomEventOf(layout::TEvent event) {
+    switch (event) {
+    case layout::TEvent::Clicked:
+        return "click";
+    }
+    return "";
+}
+
+} // namespace
 
 TForm1::TForm1()
     : Button1("Button1"), Edit1("Edit1"), Edit2("Edit2"), Edit3("Edit3"), Label1("Label1"),
@@ -16,9 +46,33 @@ TForm1::TForm1()
     Label8.Handle().call<void>("setAttribute", std::string("role"), std::string("status"));
     Label8.Handle().call<void>("setAttribute", std::string("aria-labelledby"),
                                std::string("Label7 Label8 Label9"));
+    for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
+        const layout::TConnection& connection = layout::Connections[i];
+        trajectory::web::Listen(ElementById(connection.Sender), DomEventOf(connection.Event),
+                                "FormControlEvent", static_cast<int>(i));
+    }
+    trajectory::web::Listen(val::global("document"), "keydown", "FormKeyDown");
 }
 
-void TForm1::Button1Click(trajectory::web::TControl* /*Sender*/) {
+void TForm1::Show() {
+    if (!val::global("document")["activeElement"].strictlyEquals(Edit1.Handle())) {
+        Edit1.Handle().call<void>("focus");
+    }
+}
+
+void TForm1::ControlEvent(int connection, val event) {
+    Application->Dispatch([&] {
+        // The control that the event came to.
+        TControl sender(event["currentTarget"]);
+        (Form1->*Bound.at(static_cast<std::size_t>(connection)))(&sender);
+    });
+}
+
+void TForm1::KeyDown(val event) {
+    Application->Dispatch([&] { Form1->FormKeyDown(event); });
+}
+
+void TForm1::Button1Click(TControl* /*Sender*/) {
     const std::string edit1 = Edit1.Text();
     const std::string edit2 = Edit2.Text();
     const std::string edit3 = Edit3.Text();
@@ -28,4 +82,38 @@ void TForm1::Button1Click(trajectory::web::TControl* /*Sender*/) {
             Label8.SetCaption(Label8.Caption() + appended);
         }
     });
+}
+
+void TForm1::FormKeyDown(const val& event) {
+    if (event["key"].as<std::string>() != "Tab" || event["altKey"].as<bool>() ||
+        event["ctrlKey"].as<bool>() || event["metaKey"].as<bool>()) {
+        return;
+    }
+    const bool back = event["shiftKey"].as<bool>();
+    const val container = ElementById("Form1");
+    const val controls = container.call<val>("querySelectorAll", std::string("input, button"));
+    const int count = controls["length"].as<int>();
+    if (count == 0) {
+        return;
+    }
+    const val active = val::global("document")["activeElement"];
+    const val first = controls[0];
+    const val last = controls[count - 1];
+    const bool inside = container.call<bool>("contains", active);
+    val next = val::undefined();
+    if (!inside) {
+        next = back ? last : first;
+    } else if (!back && active.strictlyEquals(last)) {
+        next = first;
+    } else if (back && active.strictlyEquals(first)) {
+        next = last;
+    }
+    if (next.isUndefined()) {
+        return;
+    }
+    event.call<void>("preventDefault");
+    next.call<void>("focus");
+    if (next["tagName"].as<std::string>() == "INPUT") {
+        next.call<void>("select");
+    }
 }

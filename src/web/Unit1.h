@@ -4,9 +4,19 @@
 
 #include "Controls.h"
 
+#include <emscripten/val.h>
+
 class TForm1 {
 public:
+    // Finds the controls in the page's markup and binds the layout's connections to their
+    // handlers, and Tab to the form's own handling.
     TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Puts the focus in Edit1, where the browser did not honour the markup's autofocus (a page
+    // shown before its window had the focus).
+    void Show();
 
     trajectory::web::TButton Button1;
     trajectory::web::TEdit Edit1;
@@ -25,6 +35,17 @@ public:
     // The press of Button1: converts the three fields and appends every qualifying launch angle
     // to Label8. Errors leave it as exceptions, with the angles found before the fault shown.
     void Button1Click(trajectory::web::TControl* Sender);
+
+    // Tab and Shift+Tab stay inside the form, as in a window: from the last control Tab wraps
+    // to the first. An edit box entered by the keyboard selects its whole text (the browser
+    // does so itself within the order).
+    void FormKeyDown(const emscripten::val& event);
+
+    // What the browser calls (main.cpp registers them): the event of the layout's connection
+    // number `connection`, and a key pressed anywhere on the page. Each finds the form and runs
+    // its handler inside the application's error guard.
+    static void ControlEvent(int connection, emscripten::val event);
+    static void KeyDown(emscripten::val event);
 };
 
 // The program's one form.

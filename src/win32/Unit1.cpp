@@ -3,6 +3,7 @@
 
 #include "Accessible.h"
 #include "Application.h"
+#include "Connections.h"
 #include "Dpi.h"
 #include "Press.h"
 #include "Text.h"
@@ -30,53 +31,13 @@ constexpr wchar_t ClassName[] = L"TForm1";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW; // caption, system menu, sizing frame, min and max
 constexpr DWORD ExStyle = 0;
 
-// The handlers that the layout's connections may name, and the event each one takes.
-struct THandler {
-    std::string_view Name;
-    void (TForm1::*Method)(HWND Sender);
-};
-constexpr THandler Handlers[] = {
+// The handlers that the layout's connections may name, and each connection's handler.
+constexpr trajectory::THandler<void (TForm1::*)(HWND Sender)> Handlers[] = {
     {"Button1Click", &TForm1::Button1Click},
 };
-
-constexpr const THandler* HandlerNamed(std::string_view name) {
-    for (const THandler& handler : Handlers) {
-        if (handler.Name == name) {
-            return &handler;
-        }
-    }
-    return nullptr;
-}
-
-constexpr bool EveryConnectionHasItsHandler() {
-    for (const layout::TConnection& connection : layout::Connections) {
-        if (HandlerNamed(connection.Handler) == nullptr) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(EveryConnectionHasItsHandler(),
+static_assert(trajectory::EveryConnectionHasItsHandler(layout::Connections, Handlers),
               "the layout names a handler that TForm1 does not have (Handlers)");
-
-// A control's event bound to its handler, resolved by name from the layout when the program
-// is built.
-struct TBinding {
-    int SenderId;
-    layout::TEvent Event;
-    void (TForm1::*Method)(HWND Sender);
-};
-
-constexpr std::array<TBinding, layout::Connections.size()> Bind() {
-    std::array<TBinding, layout::Connections.size()> bindings{};
-    for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
-        const layout::TConnection& connection = layout::Connections[i];
-        const THandler* handler = HandlerNamed(connection.Handler);
-        bindings[i] = {connection.SenderId, connection.Event, handler->Method};
-    }
-    return bindings;
-}
-constexpr auto Bindings = Bind();
+constexpr auto Bound = trajectory::HandlersOf(layout::Connections, Handlers);
 
 // The notification of a WM_COMMAND that is the event.
 constexpr int NotificationOf(layout::TEvent event) {
@@ -383,9 +344,10 @@ LRESULT TForm1::OnCommand(int id, int code, HWND control) {
     if (Application->IsReporting()) {
         return 0;
     }
-    for (const TBinding& binding : Bindings) {
-        if (binding.SenderId == id && NotificationOf(binding.Event) == code) {
-            (this->*binding.Method)(control);
+    for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
+        const layout::TConnection& connection = layout::Connections[i];
+        if (connection.SenderId == id && NotificationOf(connection.Event) == code) {
+            (this->*Bound[i])(control);
         }
     }
     return 0;

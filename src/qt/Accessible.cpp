@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Accessibility.h"
+#include "Accessible.h"
 
 #include "ErrorDialog.h"
 #include "TEditAccessible.h"
