@@ -16,17 +16,18 @@ const PageFile = join(Folder, "trajectory.html");
 const Page = fileUrl(PageFile);
 const First = "label8" + angles([24, 36], [64, 66]);
 
-// The controls in creation order, where the layout puts them; an edit box is as high as its
-// font makes it, a label as large as its text.
-const Layout = [
-  ["Label1", 6, 17], ["Edit1", 40, 14, 73, 21], ["Label2", 121, 14], ["Label3", 6, 45],
-  ["Label4", 121, 45], ["Label5", 6, 79], ["Edit2", 40, 42, 73, 21], ["Edit3", 40, 72, 73, 21],
-  ["Label6", 120, 79], ["Label7", 8, 135], ["Label8", 40, 136], ["Label9", 176, 135],
-  ["Button1", 36, 179, 172, 42],
-];
-const Texts = { Label1: "V0=    ", Label2: "м/с   ", Label3: "S=    ", Label4: "м     ",
-                Label5: "Н =    ", Label6: "м     ", Label7: "А =    ", Label8: "label8",
-                Label9: "град       ", Button1: "Траксель" };
+// Form1 as every platform's tests expect it: the controls in creation order, where the layout
+// puts them, with their texts; an edit box is as high as its font makes it (21 pixels at 13px),
+// the button as large as the layout makes it, a label as large as its text.
+const Expected = JSON.parse(readFileSync(new URL("../expected_layout.json", import.meta.url),
+                                         "utf8"));
+const EditHeight = 21;
+const Layout = Expected.controls.map((c) => [c.name, ...c.position,
+  ...(c.kind === "edit" ? [c.width, EditHeight] : c.size ?? [])]);
+const Texts = Object.fromEntries(Expected.controls.filter((c) => c.kind !== "edit")
+  .map((c) => [c.name, c.text]));
+const [, , ClientWidth, ClientHeight] = Expected.window.client;
+const TabOrder = Expected.tab_order;
 
 const boxes = (page) => page.evaluate(() => Object.fromEntries(
   [...document.querySelectorAll("main > [id]:not([hidden])")].map((e) => {
@@ -64,7 +65,7 @@ const tests = {
   async layout(browser) {
     for (const deviceScaleFactor of [1, 2]) {
       const page = await open(browser, Page, { deviceScaleFactor });
-      assert.equal(await page.title(), "Form1");
+      assert.equal(await page.title(), Expected.window.title);
       const order = await page.evaluate(() =>
         [...document.querySelectorAll("main > [id]:not([hidden])")].map((e) => e.id));
       assert.deepEqual(order, Layout.map((c) => c[0]));
@@ -91,7 +92,7 @@ const tests = {
         const s = document.scrollingElement;
         return [r.left, r.top, r.width, r.height, s.scrollWidth <= s.clientWidth,
                 s.scrollHeight <= s.clientHeight];
-      }), [0, 0, 236, 263, true, true]);
+      }), [0, 0, ClientWidth, ClientHeight, true, true]);
       // Labels: no background, no wrapping; each control clear of the others, the result and
       // the degrees label aside (the one runs under the other).
       assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll(".TLabel")]
@@ -110,7 +111,7 @@ const tests = {
       await press(page, ["20", "30", "5"]);
       await press(page, ["20", "30", "5"]);
       const grown = await boxes(page);
-      assert.ok(grown.Label8[0] + grown.Label8[2] > 236);
+      assert.ok(grown.Label8[0] + grown.Label8[2] > ClientWidth);
       assert.equal(await page.evaluate(() => {
         const r = document.getElementById("Label9").getBoundingClientRect();
         return document.elementFromPoint(r.left + 2, r.top + r.height / 2).id;
@@ -215,13 +216,13 @@ const tests = {
       order.push(await focused());
       await page.keyboard.press("Tab");
     }
-    assert.deepEqual(order, ["Edit1", "Edit2", "Edit3", "Button1", "Edit1"]);
+    assert.deepEqual(order, [...TabOrder, TabOrder[0]]);
     const back = [];
     for (let i = 0; i < 5; ++i) {
       back.push(await focused());
       await page.keyboard.press("Shift+Tab");
     }
-    assert.deepEqual(back, ["Edit2", "Edit1", "Button1", "Edit3", "Edit2"]);
+    assert.deepEqual(back, [TabOrder[1], TabOrder[0], ...TabOrder.slice(1).reverse()]);
     // An edit box entered by the keyboard selects its whole text, the wrap included.
     await page.locator("#Edit1").click();
     await page.keyboard.type("20");
