@@ -1,51 +1,56 @@
 # SPDX-License-Identifier: MIT
-"""Turns the window's layout (resources/Unit1.ui) into the control table of the Windows program.
+"""Turns the window's layout (resources/Unit1.ui) into what the Windows program and the web page
+are built from.
 
-    ui_layout.py Unit1.ui Unit1Layout.h
-    ui_layout.py --web Unit1.ui page.html.in icon.svg page.html
+    ui_layout.py Unit1.ui --header Unit1Layout.h
+    ui_layout.py Unit1.ui --page page.html --template page.html.in --icon icon.svg
 
-The header declares, in namespace trajectory::layout, the form's caption and client rectangle
-(`Form`) and the array `Controls` in creation order: kind, control ID (101 + the index), name,
-position, size, initial text, tab order (-1 for controls outside the tab order), accessible name
-and description. Beside it: each control's ID by name (`ids::Button1`), the Z order (`ZOrder`,
-indices into `Controls` from the top) and the layout's connections (`Connections`: sender, event,
-the name of the form's handler). Anything in the layout that the table cannot say (another widget
-class, a missing geometry, a connection to anything but the form) stops the build.
+The layout is read once (read_layout) and each output asked for is written from it:
 
-With --web it writes the web page's markup instead: the page template with the form's caption
-(for "@CAPTION@"), its name ("@FORM@"), its size ("@FORM_WIDTH@", "@FORM_HEIGHT@"), its
-controls ("@CONTROLS@") and the application icon as a data address ("@ICON@") filled in. The controls are absolutely placed elements in creation order, so that
-later labels are drawn over earlier ones; an edit box is named by the label to its left on its
-row, and an accessible name or description in the layout becomes the control's description.
+--header: the C++ header Unit1Layout.h, for the window layers that uic does not build (the
+    Windows program, the page). In namespace trajectory::layout it declares the form's caption
+    and client rectangle (`Form`), the array `Controls` in creation order (kind, control ID:
+    101 + the index, position, size, initial text, accessible name and description), each
+    control's ID by name (`ids::Button1`), the Z order (`ZOrder`, indices into `Controls` from
+    the top) and the layout's connections (`Connections`: the sender's ID and name, the event,
+    the name of the form's handler).
+--page: the web page's markup, the template (--template) with the form's caption (for
+    "@CAPTION@"), its name ("@FORM@"), its size ("@FORM_WIDTH@", "@FORM_HEIGHT@"), its controls
+    ("@CONTROLS@") and the application icon (--icon) as a data address ("@ICON@") filled in. The
+    controls are absolutely placed elements in creation order, so that later labels are drawn
+    over earlier ones; an edit box is named by the label to its left on its row, and an
+    accessible name or description in the layout becomes the control's description.
+
+Anything in the layout that an output cannot say (another widget class, a missing geometry, a
+connection to anything but the form, tab stops that name no control) stops the build: the error
+is reported with the layout's path and nothing is written.
 """
 
+import argparse
 import base64
+import collections
+import os
 import sys
 import xml.etree.ElementTree as ET
 
 KINDS = {"TLabel": "Label", "TEdit": "Edit", "QLineEdit": "Edit", "QPushButton": "Button"}
+EVENTS = {"clicked()": "Clicked"}
 FIRST_ID = 101  # never IDOK (1) or IDCANCEL (2), which the dialog manager sends for Enter/Escape
+
+# A control of the form: kind ("Label", "Edit", "Button"), name, (x, y, width, height), initial
+# text, place in the tab order (-1 outside it) and its accessible name and description ("" where
+# the layout gives none).
+Control = collections.namedtuple(
+    "Control", "kind name rect text tab accessible_name accessible_description")
+# A control's event bound to the form's handler of that name.
+Connection = collections.namedtuple("Connection", "sender event handler")
+# The form: its name, caption, client rectangle (x, y, width, height), controls in creation
+# order and connections.
+Layout = collections.namedtuple("Layout", "name caption client controls connections")
 
 
 class LayoutError(Exception):
     pass
-
-
-def wide_literal(text):
-    """A C++ wide string literal for text; every character outside printable ASCII is escaped."""
-    out = ['L"']
-    for ch in text:
-        code = ord(ch)
-        if ch in '"\\':
-            out.append("\\" + ch)
-        elif 0x20 <= code < 0x7F:
-            out.append(ch)
-        elif code <= 0xFFFF:
-            out.append("\\u%04X" % code)
-        else:
-            out.append("\\U%08X" % code)
-    out.append('"')
-    return "".join(out)
 
 
 def find_property(widget, name):
@@ -73,17 +78,7 @@ def string_property(widget, name):
     return value.text or ""
 
 
-def read_layout(path):
-    root = ET.parse(path).getroot()
-    form = root.find("widget")
-    if form is None:
-        raise LayoutError("no form widget")
-    x, y, width, height = rect_of(form)
-    position = find_property(form, "clientPosition")
-    if position is not None:
-        point = position.find("point")
-        x, y = int(point.findtext("x")), int(point.findtext("y"))
-    tab_stops = [t.text for t in root.findall("tabstops/tabstop")]
+def read_controls(form, tab_stops):
     controls = []
     for widget in form.findall("widget"):
         cls, name = widget.get("class"), widget.get("name")
@@ -93,17 +88,82 @@ def read_layout(path):
         tab = tab_stops.index(name) if name in tab_stops else -1
         if kind != "Label" and tab < 0:
             raise LayoutError("%s takes the focus but is not in the tab order" % name)
-        controls.append((kind, name, rect_of(widget), string_property(widget, "text"), tab))
-    unknown = set(tab_stops) - {c[1] for c in controls}
+        controls.append(Control(kind, name, rect_of(widget), string_property(widget, "text"), tab,
+                                string_property(widget, "accessibleName"),
+                                string_property(widget, "accessibleDescription")))
+    unknown = set(tab_stops) - {c.name for c in controls}
     if unknown:
         raise LayoutError("tab stops name no control: %s" % ", ".join(sorted(unknown)))
-    caption = string_property(form, "windowTitle")
-    return form.get("name"), caption, (x, y, width, height), controls
+    return controls
 
 
-def header(source, layout, extras=None):
-    form_name, caption, (x, y, width, height), controls = layout
-    connections, accessible = extras if extras is not None else ([], {})
+def read_connections(root, form_name, controls):
+    """The layout's connections: each a control's signal bound to a slot of the form."""
+    names = {c.name for c in controls}
+    connections = []
+    for connection in root.findall("connections/connection"):
+        sender, signal, receiver, slot = (connection.findtext(k) for k in
+                                          ("sender", "signal", "receiver", "slot"))
+        if sender not in names:
+            raise LayoutError("a connection from %s, which is no control" % sender)
+        if receiver != form_name:
+            raise LayoutError("%s: a connection to %s, not to the form" % (sender, receiver))
+        if signal not in EVENTS:
+            raise LayoutError("%s: signal %s has no Windows counterpart" % (sender, signal))
+        if not slot or not slot.endswith("()") or not slot[:-2].isidentifier():
+            raise LayoutError("%s: slot %s is no handler's name" % (sender, slot))
+        connections.append(Connection(sender, EVENTS[signal], slot[:-2]))
+    return connections
+
+
+def read_layout(path):
+    """The form that the layout file at path describes, as a Layout."""
+    root = ET.parse(path).getroot()
+    form = root.find("widget")
+    if form is None:
+        raise LayoutError("no form widget")
+    x, y, width, height = rect_of(form)
+    position = find_property(form, "clientPosition")
+    if position is not None:
+        point = position.find("point")
+        x, y = int(point.findtext("x")), int(point.findtext("y"))
+    controls = read_controls(form, [t.text for t in root.findall("tabstops/tabstop")])
+    return Layout(form.get("name"), string_property(form, "windowTitle"), (x, y, width, height),
+                  controls, read_connections(root, form.get("name"), controls))
+
+
+def control_ids(controls):
+    """Each control's Windows control ID, by name, in creation order."""
+    return {c.name: FIRST_ID + index for index, c in enumerate(controls)}
+
+
+def z_order(controls):
+    """Indices into controls from the top of the Z order: the controls that take the focus in
+    their tab order, then the labels, later ones over earlier ones."""
+    focusable = sorted((c.tab, i) for i, c in enumerate(controls) if c.tab >= 0)
+    labels = [i for i in reversed(range(len(controls))) if controls[i].tab < 0]
+    return [i for _, i in focusable] + labels
+
+
+def wide_literal(text):
+    """A C++ wide string literal for text; every character outside printable ASCII is escaped."""
+    out = ['L"']
+    for ch in text:
+        code = ord(ch)
+        if ch in '"\\':
+            out.append("\\" + ch)
+        elif 0x20 <= code < 0x7F:
+            out.append(ch)
+        elif code <= 0xFFFF:
+            out.append("\\u%04X" % code)
+        else:
+            out.append("\\U%08X" % code)
+    out.append('"')
+    return "".join(out)
+
+
+def header(source, layout):
+    x, y, width, height = layout.client
     lines = [
         "// Generated from %s by tools/ui_layout.py: edit the layout, not this file." % source,
         "#pragma once",
@@ -117,57 +177,54 @@ def header(source, layout, extras=None):
         "struct TControl {",
         "    TControlKind Kind;",
         "    int Id; // GetDlgCtrlID",
-        "    const char* Name;",
         "    int Left, Top, Width, Height; // pixels at 96 DPI, in the client area",
         "    const wchar_t* Text;",
-        "    int TabOrder; // -1 for controls that take no focus",
         "    const wchar_t* AccessibleName; // empty where the layout gives none",
         "    const wchar_t* AccessibleDescription;",
         "};",
         "",
         "struct TForm {",
-        "    const char* Name;",
         "    const wchar_t* Caption;",
         "    int Left, Top, Width, Height; // the client area, in screen pixels at 96 DPI",
         "};",
         "",
-        "inline constexpr TForm Form = {\"%s\", %s, %d, %d, %d, %d};"
-        % (form_name, wide_literal(caption), x, y, width, height),
+        "inline constexpr TForm Form = {%s, %d, %d, %d, %d};"
+        % (wide_literal(layout.caption), x, y, width, height),
         "",
         "// In creation order.",
         "inline constexpr TControl Controls[] = {",
     ]
-    for index, (kind, name, (cx, cy, cw, ch), text, tab) in enumerate(controls):
-        accessible_name, description = accessible.get(name, ("", ""))
-        lines.append(
-            '    {TControlKind::%s, %d, "%s", %d, %d, %d, %d, %s, %d, %s, %s},'
-            % (kind, FIRST_ID + index, name, cx, cy, cw, ch, wide_literal(text), tab,
-               wide_literal(accessible_name), wide_literal(description))
-        )
+    ids = control_ids(layout.controls)
+    for c in layout.controls:
+        cx, cy, cw, ch = c.rect
+        lines.append("    {TControlKind::%s, %d, %d, %d, %d, %d, %s, %s, %s},"
+                     % (c.kind, ids[c.name], cx, cy, cw, ch, wide_literal(c.text),
+                        wide_literal(c.accessible_name), wide_literal(c.accessible_description)))
     lines += ["};", "", "// Each control's ID, by its name.", "namespace ids {"]
-    for name, cid in control_ids(controls).items():
+    for name, cid in ids.items():
         lines.append("inline constexpr int %s = %d;" % (name, cid))
     lines += ["} // namespace ids", ""]
     lines += [
         "// The Z order, from the top: the controls that take the focus in their tab order (Tab",
         "// follows the Z order), then the labels, later ones over earlier ones.",
-        "inline constexpr int ZOrder[] = {%s};" % ", ".join(str(i) for i in z_order(controls)),
+        "inline constexpr int ZOrder[] = {%s};"
+        % ", ".join(str(i) for i in z_order(layout.controls)),
         "",
         "enum class TEvent { Clicked };",
         "",
         "// A control's event, bound to the form's handler of that name.",
         "struct TConnection {",
         "    int SenderId;",
-        "    const char* Sender;",
+        "    const char* Sender; // the control's name, which the page's element has as its id",
         "    TEvent Event;",
         "    const char* Handler;",
         "};",
         "",
-        "inline constexpr std::array<TConnection, %d> Connections = {{" % len(connections),
+        "inline constexpr std::array<TConnection, %d> Connections = {{" % len(layout.connections),
     ]
-    ids = control_ids(controls)
-    for sender, event, handler in connections:
-        lines.append('    {%d, "%s", TEvent::%s, "%s"},' % (ids[sender], sender, event, handler))
+    for c in layout.connections:
+        lines.append('    {%d, "%s", TEvent::%s, "%s"},' % (ids[c.sender], c.sender, c.event,
+                                                            c.handler))
     lines += ["}};", "", "} // namespace trajectory::layout", ""]
     return "\n".join(lines)
 
@@ -179,64 +236,62 @@ def html_text(text):
 
 def naming_label(edit, controls):
     """The label that names an edit box: the nearest one ending left of it whose row overlaps its row."""
-    _, _, (ex, ey, _, eh), _, _ = edit
+    ex, ey, _, eh = edit.rect
     best = None
-    for kind, name, (x, y, w, h), text, _ in controls:
-        if kind == "Label" and x + w <= ex and y < ey + eh and ey < y + h:
+    for c in controls:
+        x, y, w, h = c.rect
+        if c.kind == "Label" and x + w <= ex and y < ey + eh and ey < y + h:
             if best is None or x + w > best[0]:
-                best = (x + w, name)
+                best = (x + w, c.name)
     return best[1] if best else None
 
 
-def descriptions(path):
-    """The accessible names and descriptions that the layout gives its controls, by name."""
-    root = ET.parse(path).getroot()
-    found = {}
-    for widget in root.iter("widget"):
-        texts = [string_property(widget, p) for p in ("accessibleName", "accessibleDescription")]
-        texts = [t for t in texts if t]
-        if texts:
-            found[widget.get("name")] = ". ".join(texts)
-    return found
+def description(control):
+    """What the page says of a control beside its text: its accessible name and description."""
+    return ". ".join(t for t in (control.accessible_name, control.accessible_description) if t)
 
 
-def page(source, layout, described, template, icon):
-    form_name, caption, (_, _, width, height), controls = layout
-    focusable = [c for c in controls if c[0] != "Label"]
+def page(source, layout, template, icon):
+    _, _, width, height = layout.client
+    controls = layout.controls
+    focusable = [c for c in controls if c.kind != "Label"]
     # The page's Tab order is its document order, which is the creation order; a layout whose
     # tab stops run otherwise cannot be said without positive tabindex values.
-    if [c[1] for c in focusable] != [c[1] for c in sorted(focusable, key=lambda c: c[4])]:
+    if focusable != sorted(focusable, key=lambda c: c.tab):
         raise LayoutError("the tab order differs from the creation order")
     lines = ["<!-- Generated from %s by tools/ui_layout.py: edit the layout, not this. -->" % source]
-    for kind, name, (x, y, w, h), text, tab in controls:
+    for c in controls:
+        x, y, w, h = c.rect
         place = "left:%dpx;top:%dpx" % (x, y)
         extra = ""
-        if name in described:
-            extra += ' aria-describedby="%s-about"' % name
-        if tab == 0:
+        if description(c):
+            extra += ' aria-describedby="%s-about"' % c.name
+        if c.tab == 0:
             extra += " autofocus"
-        if kind == "Label":
-            labelled = [e[1] for e in focusable if e[0] == "Edit" and naming_label(e, controls) == name]
+        if c.kind == "Label":
+            labelled = [e.name for e in focusable if e.kind == "Edit" and
+                        naming_label(e, controls) == c.name]
             if labelled:
                 lines.append('<label id="%s" class="TLabel" for="%s" style="%s">%s</label>'
-                             % (name, labelled[0], place, html_text(text)))
+                             % (c.name, labelled[0], place, html_text(c.text)))
             else:
                 lines.append('<span id="%s" class="TLabel" style="%s">%s</span>'
-                             % (name, place, html_text(text)))
-        elif kind == "Edit":
+                             % (c.name, place, html_text(c.text)))
+        elif c.kind == "Edit":
             # The browser's own text input: no length limit, no filter, no numeric-only
             # keyboard (it would hide "-" and "e" on some phones), nothing corrected.
             lines.append('<input id="%s" class="TEdit" type="text" style="%s;width:%dpx" value="%s"'
                          ' autocomplete="off" autocorrect="off" autocapitalize="off"'
-                         ' spellcheck="false"%s>' % (name, place, w, html_text(text), extra))
+                         ' spellcheck="false"%s>' % (c.name, place, w, html_text(c.text), extra))
         else:
             lines.append('<button id="%s" class="TButton" type="button" style="%s;width:%dpx;'
-                         'height:%dpx"%s>%s</button>' % (name, place, w, h, extra, html_text(text)))
-    for name, text in described.items():
-        if any(c[1] == name for c in controls):
-            lines.append('<span id="%s-about" hidden>%s</span>' % (name, html_text(text)))
+                         'height:%dpx"%s>%s</button>' % (c.name, place, w, h, extra,
+                                                         html_text(c.text)))
+    for c in controls:
+        if description(c):
+            lines.append('<span id="%s-about" hidden>%s</span>' % (c.name, html_text(description(c))))
     out = template
-    for key, value in (("@CAPTION@", html_text(caption)), ("@FORM@", form_name),
+    for key, value in (("@CAPTION@", html_text(layout.caption)), ("@FORM@", layout.name),
                        ("@FORM_WIDTH@", str(width)), ("@FORM_HEIGHT@", str(height)),
                        ("@CONTROLS@", "\n".join(lines)),
                        ("@ICON@", "data:image/svg+xml;base64," + base64.b64encode(icon).decode())):
@@ -246,87 +301,39 @@ def page(source, layout, described, template, icon):
     return out
 
 
-def control_ids(controls):
-    """Each control's Windows control ID, by name, in creation order."""
-    return {c[1]: FIRST_ID + index for index, c in enumerate(controls)}
-
-
-def z_order(controls):
-    """Indices into controls from the top of the Z order: the controls that take the focus in
-    their tab order, then the labels, later ones over earlier ones."""
-    focusable = sorted((c[4], i) for i, c in enumerate(controls) if c[4] >= 0)
-    labels = [i for i in reversed(range(len(controls))) if controls[i][4] < 0]
-    return [i for _, i in focusable] + labels
-
-
-EVENTS = {"clicked()": "Clicked"}
-
-
-def read_connections(path, layout):
-    """The layout's connections as (sender, event, handler): each a control's signal bound to a
-    slot of the form."""
-    form_name, _, _, controls = layout
-    names = {c[1] for c in controls}
-    connections = []
-    for connection in ET.parse(path).getroot().findall("connections/connection"):
-        sender, signal, receiver, slot = (connection.findtext(k) for k in
-                                          ("sender", "signal", "receiver", "slot"))
-        if sender not in names:
-            raise LayoutError("a connection from %s, which is no control" % sender)
-        if receiver != form_name:
-            raise LayoutError("%s: a connection to %s, not to the form" % (sender, receiver))
-        if signal not in EVENTS:
-            raise LayoutError("%s: signal %s has no Windows counterpart" % (sender, signal))
-        if not slot or not slot.endswith("()") or not slot[:-2].isidentifier():
-            raise LayoutError("%s: slot %s is no handler's name" % (sender, slot))
-        connections.append((sender, EVENTS[signal], slot[:-2]))
-    return connections
-
-
-def read_accessible(path):
-    """The accessible name and description that the layout gives each control, by name."""
-    form = ET.parse(path).getroot().find("widget")
-    found = {}
-    for widget in form.findall("widget") if form is not None else []:
-        texts = tuple(string_property(widget, p) for p in ("accessibleName", "accessibleDescription"))
-        if any(texts):
-            found[widget.get("name")] = texts
-    return found
-
-
-def main(argv):
-    if len(argv) == 6 and argv[1] == "--web":
-        def web_page():
-            with open(argv[3], encoding="utf-8") as source:
-                template = source.read()
-            with open(argv[4], "rb") as source:
-                icon = source.read()
-            return page("Unit1.ui", read_layout(argv[2]), descriptions(argv[2]), template, icon)
-        return write(argv[2], web_page, argv[5], "utf-8")
-    if len(argv) != 3:
-        sys.stderr.write("usage: ui_layout.py LAYOUT.ui OUTPUT.h\n"
-                         "       ui_layout.py --web LAYOUT.ui TEMPLATE.html ICON.svg OUTPUT.html\n")
-        return 2
-
-    def windows_table():
-        layout = read_layout(argv[1])
-        return header("Unit1.ui", layout,
-                      (read_connections(argv[1], layout), read_accessible(argv[1])))
-    return write(argv[1], windows_table, argv[2], "ascii")
-
-
-def write(layout_path, generate, out_path, encoding):
-    """Writes what generate() makes of the layout to out_path; a layout it cannot read is
-    reported with its path, and nothing is written."""
+def main(argv=None):
+    parser = argparse.ArgumentParser(
+        prog="ui_layout.py", description="Writes the Windows control table and the web page's "
+        "markup from the window's layout.")
+    parser.add_argument("layout", help="the layout, resources/Unit1.ui")
+    parser.add_argument("--header", metavar="OUTPUT.h", help="write the Windows control table")
+    parser.add_argument("--page", metavar="OUTPUT.html", help="write the web page's markup")
+    parser.add_argument("--template", metavar="TEMPLATE.html", help="the page's template")
+    parser.add_argument("--icon", metavar="ICON.svg", help="the page's icon")
+    args = parser.parse_args(argv)
+    if args.header is None and args.page is None:
+        parser.error("nothing to write: give --header or --page")
+    if args.page is not None and (args.template is None or args.icon is None):
+        parser.error("--page needs --template and --icon")
+    source = os.path.basename(args.layout)
+    outputs = []
     try:
-        text = generate()
+        layout = read_layout(args.layout)
+        if args.header is not None:
+            outputs.append((args.header, "ascii", header(source, layout)))
+        if args.page is not None:
+            with open(args.template, encoding="utf-8") as template:
+                with open(args.icon, "rb") as icon:
+                    outputs.append((args.page, "utf-8",
+                                    page(source, layout, template.read(), icon.read())))
     except (LayoutError, ET.ParseError, ValueError, AttributeError) as error:
-        sys.stderr.write("ui_layout.py: %s: %s\n" % (layout_path, error))
+        sys.stderr.write("ui_layout.py: %s: %s\n" % (args.layout, error))
         return 1
-    with open(out_path, "w", encoding=encoding, newline="\n") as out:
-        out.write(text)
+    for path, encoding, text in outputs:
+        with open(path, "w", encoding=encoding, newline="\n") as out:
+            out.write(text)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main())

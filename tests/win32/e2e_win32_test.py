@@ -38,8 +38,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import ui_layout  # noqa: E402
 
 LAYOUT = ui_layout.read_layout(os.path.join(HERE, "..", "..", "resources", "Unit1.ui"))
-ID = ui_layout.control_ids(LAYOUT[3])
-Z_ORDER = [LAYOUT[3][i][1] for i in ui_layout.z_order(LAYOUT[3])]  # names, from the top
+ID = ui_layout.control_ids(LAYOUT.controls)
+Z_ORDER = [LAYOUT.controls[i].name for i in ui_layout.z_order(LAYOUT.controls)]  # from the top
 EDIT1, EDIT2, EDIT3, LABEL8, LABEL9, BUTTON1 = (
     ID[n] for n in ("Edit1", "Edit2", "Edit3", "Label8", "Label9", "Button1"))
 IDOK, IDCANCEL = 1, 2
@@ -350,18 +350,18 @@ class Layout(WindowTest):
         # What a screen reader reads through Active Accessibility: each edit box named as the
         # layout names it, Button1 described; the rest (an edit box's role) is the standard
         # object's.
-        accessible = ui_layout.read_accessible(os.path.join(HERE, "..", "..", "resources",
-                                                            "Unit1.ui"))
+        accessible = [c for c in LAYOUT.controls
+                      if c.accessible_name or c.accessible_description]
         self.assertTrue(accessible)
         ROLE_SYSTEM_TEXT = 42
-        for name, (accessible_name, description) in accessible.items():
-            with self.subTest(name):
-                got = self.call(f"accessible {ID[name]}")
-                if accessible_name:
-                    self.assertEqual((got["name"], got["name_hr"]), (accessible_name, 0))
-                if description:
+        for control in accessible:
+            with self.subTest(control.name):
+                got = self.call(f"accessible {ID[control.name]}")
+                if control.accessible_name:
+                    self.assertEqual((got["name"], got["name_hr"]), (control.accessible_name, 0))
+                if control.accessible_description:
                     self.assertEqual((got["description"], got["description_hr"]),
-                                     (description, 0))
+                                     (control.accessible_description, 0))
         for name in ("Edit1", "Edit2", "Edit3"):
             self.assertEqual(self.call(f"accessible {ID[name]}")["role"], ROLE_SYSTEM_TEXT)
 
