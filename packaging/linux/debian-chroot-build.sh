@@ -6,22 +6,20 @@
 #
 #   packaging/linux/debian-chroot-build.sh OUT
 #
-# Needs root and Debian's archive (DEBIAN_MIRROR, default http://deb.debian.org/debian). The
-# chroot is made in a scratch folder and removed after; OUT gets the packages built inside it.
+# Needs root and Debian's archive (packaging/linux/debian-chroot.sh). The chroot is made in a
+# scratch folder and removed after; OUT gets the packages built inside it.
 set -eu
 
 out=$1
 top=$(cd "$(dirname "$0")/../.." && pwd)
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+. "$top/packaging/linux/debian-chroot.sh"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/trajectory-chroot.XXXXXX")
 chroot=$work/chroot
-cleanup() {
-    umount "$chroot/proc" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'chroot_remove "$work" "$chroot"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 SOURCE_DATE_EPOCH=$(python3 "$top/packaging/source_tree.py" epoch "$top")
 export SOURCE_DATE_EPOCH
@@ -29,19 +27,9 @@ export SOURCE_DATE_EPOCH
 echo "debian-chroot-build: the source package"
 "$top/packaging/linux/debian-build.sh" "$work/source" >/dev/null
 
-echo "debian-chroot-build: a minimal Debian 12 from $mirror"
-debootstrap --variant=minbase bookworm "$chroot" "$mirror" >"$work/debootstrap.log" 2>&1 || {
-    tail -n 30 "$work/debootstrap.log" >&2
-    exit 1
-}
-# As a Debian 12 installation has them: the release, its updates and its security updates.
-security=${DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
-cat >"$chroot/etc/apt/sources.list" <<SOURCES
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb $security bookworm-security main
-SOURCES
-mount -t proc proc "$chroot/proc"
+echo "debian-chroot-build: a minimal Debian 12 from $chroot_mirror"
+chroot_make "$chroot" "$work/debootstrap.log"
+chroot_mount "$chroot" proc
 mkdir -p "$chroot/build"
 cp "$work"/source/*.dsc "$work"/source/*.tar.* "$chroot/build/"
 

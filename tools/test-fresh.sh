@@ -1,0 +1,72 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Runs a command of the README's quick start as a newcomer would: in a fresh, minimal Debian 12
+# (debootstrap --variant=minbase, packaging/linux/debian-chroot.sh) with only git added, in a
+# clone of this checkout's committed HEAD (not its working tree).
+#
+#   tools/test-fresh.sh [COMMAND]      (default: ./dev test)
+#
+# Needs root and Debian's archive. The chroot trusts the certificate authorities that this
+# machine trusts (the ones added in /usr/local/share/ca-certificates, and its bundle, which
+# NODE_EXTRA_CA_CERTS names for npm), and has /proc, /sys, /dev, /dev/pts and /dev/shm mounted
+# for Xvfb, Wine and chromium. It is made in a scratch folder and removed after; the exit status
+# is the command's.
+set -eu
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+. "$top/packaging/linux/debian-chroot.sh"
+command=${1:-./dev test}
+if ! git -C "$top" rev-parse --verify --quiet HEAD >/dev/null; then
+    echo "test-fresh: clones the committed HEAD of a git checkout, and $top has none" >&2
+    exit 1
+fi
+work=$(mktemp -d "${TMPDIR:-/tmp}/trajectory-fresh.XXXXXX")
+chroot=$work/chroot
+trap 'chroot_remove "$work" "$chroot"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+echo "test-fresh: a minimal Debian 12 from $chroot_mirror"
+chroot_make "$chroot" "$work/debootstrap.log"
+chroot_mount "$chroot" proc sys dev dev/pts dev/shm
+
+# This machine's certificate authorities: the added ones, for update-ca-certificates when
+# ca-certificates is installed there, and the bundle for node.
+if [ -d /usr/local/share/ca-certificates ]; then
+    mkdir -p "$chroot/usr/local/share/ca-certificates"
+    cp -R /usr/local/share/ca-certificates/. "$chroot/usr/local/share/ca-certificates/"
+fi
+bundle=/etc/ssl/host-ca-certificates.crt
+if [ -f /etc/ssl/certs/ca-certificates.crt ]; then
+    mkdir -p "$chroot/etc/ssl"
+    cp /etc/ssl/certs/ca-certificates.crt "$chroot$bundle"
+fi
+
+git -C "$top" bundle create "$chroot/root/trajectory.bundle" HEAD 2>"$work/bundle.log" || {
+    cat "$work/bundle.log" >&2
+    exit 1
+}
+echo "test-fresh: git, a clone of $(git -C "$top" log -1 --format='%h %s' | cut -c1-72)"
+in_chroot() {
+    chroot "$chroot" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" NODE_EXTRA_CA_CERTS="$bundle" \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/sh -c "$@"
+}
+in_chroot '
+    set -e
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -q -y --no-install-recommends git
+    git clone -q /root/trajectory.bundle /root/trajectory
+    rm /root/trajectory.bundle
+' >"$work/git.log" 2>&1 || {
+    tail -n 30 "$work/git.log" >&2
+    exit 1
+}
+# What apt reads from: the release, its updates and its security updates.
+sed -n 's/^\(Get\|Hit\):[0-9]* \([^ ]* [^ ]*\) InRelease.*/test-fresh: apt: \2/p' "$work/git.log"
+
+echo "test-fresh: $command"
+status=0
+in_chroot 'cd /root/trajectory && eval "$1"' sh "$command" || status=$?
+echo "test-fresh: '$command' in a fresh Debian 12 exited with status $status"
+exit "$status"
