@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Accessible.h"
 
+#include "Exported.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -26,22 +28,15 @@ struct TOleacc {
     }
 };
 
-template <class Function> Function Export(const wchar_t* library, const char* name) {
-    const HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return module == nullptr ? nullptr
-                             : reinterpret_cast<Function>(
-                                   reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 const TOleacc& Oleacc() {
     static const TOleacc functions = [] {
         TOleacc loaded;
-        loaded.CreateStdAccessibleObject = Export<TOleacc::CreateStdAccessibleObjectFunction>(
-            L"oleacc.dll", "CreateStdAccessibleObject");
-        loaded.LresultFromObject =
-            Export<TOleacc::LresultFromObjectFunction>(L"oleacc.dll", "LresultFromObject");
-        loaded.SysAllocString =
-            Export<TOleacc::SysAllocStringFunction>(L"oleaut32.dll", "SysAllocString");
+        loaded.CreateStdAccessibleObject = Exported<TOleacc::CreateStdAccessibleObjectFunction>(
+            SystemLibrary(L"oleacc.dll"), "CreateStdAccessibleObject");
+        loaded.LresultFromObject = Exported<TOleacc::LresultFromObjectFunction>(
+            SystemLibrary(L"oleacc.dll"), "LresultFromObject");
+        loaded.SysAllocString = Exported<TOleacc::SysAllocStringFunction>(
+            SystemLibrary(L"oleaut32.dll"), "SysAllocString");
         return loaded;
     }();
     return functions;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Dpi.h"
 
+#include "Exported.h"
 #include "Owned.h"
 
 namespace trajectory::win32 {
@@ -10,12 +11,7 @@ namespace {
 // The function `name` of user32, or nullptr where this Windows has none. Looked up at each use:
 // the program asks rarely (at start and when the density changes), and keeps no state for it.
 template <class Function> Function User32(const char* name) {
-    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    if (user32 == nullptr) {
-        return nullptr;
-    }
-    // Through void (*)(), which converts to any function pointer type without a warning.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
+    return Exported<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 UINT ScreenDpi() {

@@ -3,6 +3,7 @@
 
 #include "Dpi.h"
 #include "ErrorText.h"
+#include "Exported.h"
 #include "Owned.h"
 #include "resource.h"
 
@@ -62,37 +63,19 @@ TFontHandle MessageFontFor(HWND owner) {
     return TFontHandle(CreateFontIndirectW(&font));
 }
 
-template <class Function> Function Export(HMODULE module, const char* name) {
-    return module == nullptr ? nullptr
-                             : reinterpret_cast<Function>(
-                                   reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
 // Whether visual styles are on for this program: a classic desktop (or one without uxtheme)
 // draws the program's own dialog, in the look of every other window.
 bool VisualStylesOn() {
-    HMODULE uxtheme = GetModuleHandleW(L"uxtheme.dll");
-    if (uxtheme == nullptr) {
-        // From the system folder only; it stays loaded for the rest of the run.
-        uxtheme = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    }
-    if (uxtheme == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) {
-        // A Windows without the search flags: load it by its full path in the system folder.
-        wchar_t folder[MAX_PATH];
-        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-        if (length > 0 && length < MAX_PATH) {
-            uxtheme = LoadLibraryW((std::wstring(folder, length) + L"\\uxtheme.dll").c_str());
-        }
-    }
-    const auto isAppThemed = Export<BOOL(WINAPI*)()>(uxtheme, "IsAppThemed");
+    const auto isAppThemed =
+        Exported<BOOL(WINAPI*)()>(SystemLibrary(L"uxtheme.dll"), "IsAppThemed");
     return isAppThemed != nullptr && isAppThemed() != FALSE;
 }
 
 bool ShowTaskDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
                     const std::wstring& text, bool& shown) {
     using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
-    const auto taskDialogIndirect =
-        Export<TaskDialogIndirectFunction>(GetModuleHandleW(L"comctl32.dll"), "TaskDialogIndirect");
+    const auto taskDialogIndirect = Exported<TaskDialogIndirectFunction>(
+        GetModuleHandleW(L"comctl32.dll"), "TaskDialogIndirect");
     shown = false;
     if (taskDialogIndirect == nullptr || !VisualStylesOn()) {
         return false;

@@ -42,6 +42,8 @@
 
 #include <oleacc.h>
 
+#include "Exported.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -208,8 +210,8 @@ UINT ScreenDpi() {
 
 UINT WindowDpi(HWND window) {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    static const auto getDpi = trajectory::win32::Exported<GetDpiForWindowFn>(
+        GetModuleHandleW(L"user32.dll"), "GetDpiForWindow");
     return getDpi ? getDpi(window) : 0;
 }
 
@@ -620,8 +622,8 @@ void Reply(HANDLE out, const std::string& json) {
 void BecomeDpiAware() {
     // Coordinates are read in physical pixels, whatever the program's own DPI awareness.
     using SetContextFn = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
-    const auto setContext = reinterpret_cast<SetContextFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    const auto setContext = trajectory::win32::Exported<SetContextFn>(
+        GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext");
     if (!setContext || !setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2))
         SetProcessDPIAware();
 }
