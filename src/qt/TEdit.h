@@ -5,23 +5,24 @@
 // It keeps what a line edit gives a user: selection by keyboard and mouse, the clipboard and the
 // X11 selection, dragging and dropping text, undo and redo, input methods, a context menu, the
 // whole text for screen readers, and its whole text selected when it is entered by keyboard.
-// The line itself (text, cursor, selection, history) is a TLineModel; the box measures, draws
-// and dispatches, and its screen readers' interface is TEditAccessible.
+// The line itself (text, cursor, selection, history) is a TLineModel, which part of it shows a
+// TLineView; the box measures, draws and dispatches. Its screen readers' interface,
+// TEditAccessible, works through the box's public functions.
 #pragma once
 
 #include "TLineModel.h"
+#include "TLineView.h"
 
 #include <QBasicTimer>
 #include <QKeySequence>
 #include <QString>
-#include <QTextLayout>
 #include <QWidget>
 
 class QStyleOptionFrame;
 
 class TEdit : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged USER true)
+    Q_PROPERTY(QString text READ text WRITE setText USER true)
     Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
     Q_PROPERTY(QString selectedText READ selectedText)
 
@@ -49,6 +50,9 @@ public:
 
     // Replaces the selection (or inserts at the cursor) with text, as typing or pasting does.
     void insert(const QString& text);
+    // Replaces length characters from `from` (both clamped to the text) with text, as one step
+    // of the undo history.
+    void replace(qsizetype from, qsizetype length, const QString& text);
     void cut();
     void copy() const;
     void paste();
@@ -58,16 +62,15 @@ public:
     bool isRedoAvailable() const { return Line.CanRedo(); }
 
     // The first character shown at the left edge of the box.
-    qsizetype firstVisible() const { return First; }
+    qsizetype firstVisible() const { return View.First(); }
+    // The position nearest to a point of the box.
+    qsizetype cursorPositionAt(QPoint point) const;
+    // The rectangle of the character at position in the box; empty when it is not shown.
+    QRect characterRect(qsizetype position) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-
-signals:
-    void textChanged(const QString& text);
-    void textEdited(const QString& text);
-    void selectionChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -90,38 +93,40 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    friend class TEditAccessible;
-
-    // A standard key that the box answers itself, so that no shortcut takes it from the box, and
-    // what the box does on it. The first binding that a key matches is the one it runs.
-    struct TKeyBinding {
+    // A standard key that the box answers itself, so that no shortcut takes it from the box:
+    // either an action, or a movement of the cursor to a target, selecting on the way or not, or
+    // a removal of the text up to the target. The first row that a key matches is the one it
+    // runs, the actions' before the movements'.
+    struct TKeyAction {
         QKeySequence::StandardKey Key;
         void (*Act)(TEdit& edit);
     };
-    static const TKeyBinding KeyBindings[];
-    // The binding that a key press matches, if any.
-    static const TKeyBinding* BindingOf(const QKeyEvent* event);
+    enum class TTarget { NextCharacter, PreviousCharacter, NextWord, PreviousWord, Start, End };
+    enum class TMotion { Move, Select, Remove };
+    struct TKeyMovement {
+        QKeySequence::StandardKey Key;
+        TTarget Target;
+        TMotion Motion;
+    };
+    static const TKeyAction KeyActions[];
+    static const TKeyMovement KeyMovements[];
+    // Whether the box answers a key press itself.
+    static bool Answers(const QKeyEvent* event);
+    // Does what a key press asks of the box: the row it matches, Backspace or typing; false
+    // where it asks nothing of the box.
+    bool RunKey(const QKeyEvent* event);
+    qsizetype PositionOf(TTarget target) const;
 
     void InitFrame(QStyleOptionFrame* option) const;
     QRect LineRect() const;
-    // The characters from..to as they are drawn, laid out on one line.
-    void LayOut(QTextLayout& layout, qsizetype from, qsizetype to) const;
-    // The layout of what the box shows, from First on.
-    const QTextLayout& Visible() const;
-    qsizetype Span() const;
-    // The cursor position one character or word away from `from`.
-    qsizetype Step(qsizetype from, int direction, QTextLayout::CursorMode mode) const;
-    qsizetype Next(QTextLayout::CursorMode mode) const { return Step(Line.Cursor(), +1, mode); }
-    qsizetype Previous(QTextLayout::CursorMode mode) const { return Step(Line.Cursor(), -1, mode); }
-    // The first position from which the text up to `end` fits into `room` pixels.
-    qsizetype Fitting(qsizetype end, qreal room) const;
-    // The character under a point of the widget.
-    qsizetype At(QPoint point) const;
-    QRect CursorRect() const;
+    // The view, placed where the box now draws its line.
+    const TLineView& Placed() const;
     void Reveal();
+    int CursorWidth() const;
+    QRect CursorRect() const;
 
     // Each change to the line goes through one of these, which redraw the box and tell screen
-    // readers and the signals' receivers.
+    // readers.
     void Move(qsizetype position, bool select);
     void Select(qsizetype anchor, qsizetype cursor);
     void Replace(qsizetype from, qsizetype length, const QString& with, bool typed);
@@ -136,15 +141,11 @@ private:
     void StartDrag();
 
     TLineModel Line;
-    qsizetype First = 0;
-    QString Preedit;
-    int PreeditCursor = 0;
+    mutable TLineView View{Line};
     bool Dragging = false;  // selecting with the mouse
     bool MaybeDrag = false; // pressed inside the selection: a drag of it may start
     QPoint PressedAt;
     qsizetype DropAt = -1; // where dragged text would go, while it is over the box
     bool CursorShown = true;
     QBasicTimer Blink;
-    mutable QTextLayout View;
-    mutable bool ViewDirty = true;
 };

@@ -4,8 +4,6 @@
 // window.
 #pragma once
 
-#include "TLineModel.h"
-
 #include <QAccessibleWidget>
 
 class TEdit;
@@ -15,11 +13,6 @@ class TEditAccessible : public QAccessibleWidget,
                         public QAccessibleEditableTextInterface {
 public:
     explicit TEditAccessible(QWidget* widget);
-
-    // Tell screen readers, while any listens, what an edit did to the text and where the cursor
-    // went, or that the cursor or the selection moved.
-    static void TextChanged(TEdit* edit, const TLineChange& change);
-    static void SelectionMoved(TEdit* edit, bool cursorMoved);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text t) const override;

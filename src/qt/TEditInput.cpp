@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: MIT
+// What the edit box does on a user's input: keys, input methods, the mouse, dragging and
+// dropping, the focus and the context menu.
+#include "TEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+// How much text around the cursor an input method is offered.
+constexpr qsizetype Surrounding = 512;
+
+bool Typed(const QKeyEvent* event) {
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+// The row of a table that a key press matches first, or nullptr.
+template <class Row, std::size_t N>
+const Row* Matching(const Row (&rows)[N], const QKeyEvent* event) {
+    const Row* found = std::find_if(std::begin(rows), std::end(rows),
+                                    [event](const Row& row) { return event->matches(row.Key); });
+    return found == std::end(rows) ? nullptr : found;
+}
+
+} // namespace
+
+const TEdit::TKeyAction TEdit::KeyActions[] = {
+    {QKeySequence::Undo, [](TEdit& e) { e.undo(); }},
+    {QKeySequence::Redo, [](TEdit& e) { e.redo(); }},
+    {QKeySequence::SelectAll,
+     [](TEdit& e) {
+         e.selectAll();
+         e.CopyToSelection();
+     }},
+    {QKeySequence::Copy, [](TEdit& e) { e.copy(); }},
+    {QKeySequence::Paste, [](TEdit& e) { e.paste(); }},
+    {QKeySequence::Cut, [](TEdit& e) { e.cut(); }},
+};
+
+const TEdit::TKeyMovement TEdit::KeyMovements[] = {
+    {QKeySequence::Delete, TTarget::NextCharacter, TMotion::Remove},
+    {QKeySequence::DeleteEndOfLine, TTarget::End, TMotion::Remove},
+    {QKeySequence::DeleteStartOfWord, TTarget::PreviousWord, TMotion::Remove},
+    {QKeySequence::DeleteEndOfWord, TTarget::NextWord, TMotion::Remove},
+    {QKeySequence::MoveToNextChar, TTarget::NextCharacter, TMotion::Move},
+    {QKeySequence::MoveToPreviousChar, TTarget::PreviousCharacter, TMotion::Move},
+    {QKeySequence::SelectNextChar, TTarget::NextCharacter, TMotion::Select},
+    {QKeySequence::SelectPreviousChar, TTarget::PreviousCharacter, TMotion::Select},
+    {QKeySequence::MoveToNextWord, TTarget::NextWord, TMotion::Move},
+    {QKeySequence::MoveToPreviousWord, TTarget::PreviousWord, TMotion::Move},
+    {QKeySequence::SelectNextWord, TTarget::NextWord, TMotion::Select},
+    {QKeySequence::SelectPreviousWord, TTarget::PreviousWord, TMotion::Select},
+    // One line: its start and end are the block's and the document's too.
+    {QKeySequence::MoveToStartOfLine, TTarget::Start, TMotion::Move},
+    {QKeySequence::MoveToStartOfBlock, TTarget::Start, TMotion::Move},
+    {QKeySequence::MoveToStartOfDocument, TTarget::Start, TMotion::Move},
+    {QKeySequence::MoveToEndOfLine, TTarget::End, TMotion::Move},
+    {QKeySequence::MoveToEndOfBlock, TTarget::End, TMotion::Move},
+    {QKeySequence::MoveToEndOfDocument, TTarget::End, TMotion::Move},
+    {QKeySequence::SelectStartOfLine, TTarget::Start, TMotion::Select},
+    {QKeySequence::SelectStartOfBlock, TTarget::Start, TMotion::Select},
+    {QKeySequence::SelectStartOfDocument, TTarget::Start, TMotion::Select},
+    {QKeySequence::SelectEndOfLine, TTarget::End, TMotion::Select},
+    {QKeySequence::SelectEndOfBlock, TTarget::End, TMotion::Select},
+    {QKeySequence::SelectEndOfDocument, TTarget::End, TMotion::Select},
+};
+
+bool TEdit::Answers(const QKeyEvent* event) {
+    return Matching(KeyActions, event) != nullptr || Matching(KeyMovements, event) != nullptr;
+}
+
+bool TEdit::RunKey(const QKeyEvent* event) {
+    if (const TKeyAction* action = Matching(KeyActions, event)) {
+        action->Act(*this);
+    } else if (const TKeyMovement* movement = Matching(KeyMovements, event)) {
+        const qsizetype target = PositionOf(movement->Target);
+        if (movement->Motion == TMotion::Remove) {
+            RemoveByKey(target);
+        } else {
+            MoveByKey(target, movement->Motion == TMotion::Select);
+        }
+    } else if (event->key() == Qt::Key_Backspace &&
+               !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        // One code point back, as a line edit does: a combining mark goes alone.
+        RemoveByKey(Line.Aligned(Line.Cursor() - 1));
+    } else if (Typed(event)) {
+        Changed(Line.ReplaceSelection(event->text(), true));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+qsizetype TEdit::PositionOf(TTarget target) const {
+    const qsizetype cursor = Line.Cursor();
+    switch (target) {
+    case TTarget::NextCharacter:
+        return Placed().Step(cursor, +1, QTextLayout::SkipCharacters);
+    case TTarget::PreviousCharacter:
+        return Placed().Step(cursor, -1, QTextLayout::SkipCharacters);
+    case TTarget::NextWord:
+        return Placed().Step(cursor, +1, QTextLayout::SkipWords);
+    case TTarget::PreviousWord:
+        return Placed().Step(cursor, -1, QTextLayout::SkipWords);
+    case TTarget::Start:
+        return 0;
+    case TTarget::End:
+        return Line.Text().size();
+    }
+    return cursor;
+}
+
+bool TEdit::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Typed(key) || key->key() == Qt::Key_Backspace || Answers(key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (RunKey(event)) {
+        event->accept();
+    } else {
+        event->ignore(); // Enter, Escape and the rest belong to the window
+    }
+}
+
+void TEdit::MoveByKey(qsizetype position, bool select) {
+    Move(position, select);
+    if (select) {
+        CopyToSelection();
+    }
+}
+
+void TEdit::RemoveByKey(qsizetype position) {
+    if (hasSelectedText()) {
+        insert({});
+    } else if (position != Line.Cursor()) {
+        Replace(std::min(position, Line.Cursor()), std::abs(position - Line.Cursor()), {}, false);
+    }
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        qsizetype from = selectionStart();
+        qsizetype length = selectionEnd() - from;
+        if (length == 0) {
+            from = std::clamp<qsizetype>(Line.Cursor() + event->replacementStart(), 0,
+                                         Line.Text().size());
+            length =
+                std::clamp<qsizetype>(event->replacementLength(), 0, Line.Text().size() - from);
+        }
+        Replace(from, length, event->commitString(), false);
+    }
+    const QString preedit = event->preeditString();
+    int cursor = static_cast<int>(preedit.size());
+    for (const QInputMethodEvent::Attribute& a : event->attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) {
+            cursor = a.start;
+        }
+    }
+    View.SetPreedit(preedit, cursor);
+    update();
+}
+
+QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // The text around the cursor only: an input method needs a little context, never megabytes.
+    const qsizetype from = Line.Aligned(Line.Cursor() - Surrounding);
+    const qsizetype to = Line.Aligned(Line.Cursor() + Surrounding);
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+        return CursorRect();
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return static_cast<int>(Line.Cursor() - from);
+    case Qt::ImAnchorPosition:
+        return static_cast<int>(std::clamp(Line.Anchor(), from, to) - from);
+    case Qt::ImSurroundingText:
+        return Line.Text().mid(from, to - from);
+    case Qt::ImCurrentSelection: {
+        const qsizetype start = std::clamp(selectionStart(), from, to);
+        return Line.Text().mid(start, std::clamp(selectionEnd(), from, to) - start);
+    }
+    case Qt::ImMaximumTextLength:
+        return Line.MaxLength();
+    case Qt::ImHints:
+        return static_cast<int>(inputMethodHints());
+    case Qt::ImReadOnly:
+        return false;
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event) {
+    const qsizetype at = cursorPositionAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        if (!(event->modifiers() & Qt::ShiftModifier) && hasSelectedText() &&
+            at >= selectionStart() && at < selectionEnd()) {
+            MaybeDrag = true; // the selection stays until the mouse moves or is released
+            PressedAt = event->position().toPoint();
+            return;
+        }
+        Move(at, event->modifiers() & Qt::ShiftModifier);
+        Dragging = true;
+    } else if (event->button() == Qt::MiddleButton &&
+               QGuiApplication::clipboard()->supportsSelection()) {
+        Move(at, false);
+        insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    }
+}
+
+void TEdit::mouseMoveEvent(QMouseEvent* event) {
+    if (MaybeDrag && (event->position().toPoint() - PressedAt).manhattanLength() >=
+                         QApplication::startDragDistance()) {
+        StartDrag();
+        return;
+    }
+    if (Dragging && (event->buttons() & Qt::LeftButton)) {
+        Move(cursorPositionAt(event->position().toPoint()), true);
+    }
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (MaybeDrag) {
+            MaybeDrag = false;
+            Move(cursorPositionAt(event->position().toPoint()),
+                 false); // a click into the selection
+        }
+        Dragging = false;
+        CopyToSelection();
+    }
+}
+
+void TEdit::StartDrag() {
+    MaybeDrag = false;
+    const qsizetype start = selectionStart();
+    const QString dragged = selectedText();
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setText(dragged);
+    drag->setMimeData(mime);
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction);
+    // Moved elsewhere: the text leaves the box (a move within it is the drop's business).
+    if (action == Qt::MoveAction && drag->target() != this &&
+        QStringView(Line.Text()).mid(start, dragged.size()) == dragged) {
+        Replace(start, dragged.size(), {}, false);
+    }
+}
+
+void TEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+        DropAt = cursorPositionAt(event->position().toPoint());
+        update();
+    }
+}
+
+void TEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+        DropAt = cursorPositionAt(event->position().toPoint());
+        update();
+    }
+}
+
+void TEdit::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
+    DropAt = -1;
+    update();
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+    DropAt = -1;
+    update();
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    qsizetype at = cursorPositionAt(event->position().toPoint());
+    const QString text = event->mimeData()->text();
+    if (event->source() == this && event->dropAction() == Qt::MoveAction) {
+        const qsizetype start = selectionStart();
+        const qsizetype end = selectionEnd();
+        if (at >= start && at <= end) {
+            event->ignore(); // onto itself
+            return;
+        }
+        Replace(start, end - start, {}, false);
+        if (at > end) {
+            at -= end - start;
+        }
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+    Move(at, false);
+    insert(text);
+    setSelection(at, text.size());
+}
+
+void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const qsizetype at = cursorPositionAt(event->position().toPoint());
+    const TLineView& view = Placed();
+    const qsizetype start =
+        view.Step(std::min(at + 1, Line.Text().size()), -1, QTextLayout::SkipWords);
+    qsizetype end = view.Step(start, +1, QTextLayout::SkipWords);
+    while (end > start && Line.Text().at(end - 1).isSpace()) {
+        --end;
+    }
+    setSelection(start, end - start);
+    CopyToSelection();
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        selectAll(); // entered by keyboard
+    }
+    RestartBlink();
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        deselect();
+    }
+    Blink.stop();
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("&Undo"), QKeySequence::Undo, this, &TEdit::undo)
+        ->setEnabled(isUndoAvailable());
+    menu->addAction(tr("&Redo"), QKeySequence::Redo, this, &TEdit::redo)
+        ->setEnabled(isRedoAvailable());
+    menu->addSeparator();
+    menu->addAction(tr("Cu&t"), QKeySequence::Cut, this, &TEdit::cut)
+        ->setEnabled(hasSelectedText());
+    menu->addAction(tr("&Copy"), QKeySequence::Copy, this, &TEdit::copy)
+        ->setEnabled(hasSelectedText());
+    menu->addAction(tr("&Paste"), QKeySequence::Paste, this, &TEdit::paste)
+        ->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    menu->addAction(tr("Delete"), this, [this] { insert({}); })->setEnabled(hasSelectedText());
+    menu->addSeparator();
+    menu->addAction(tr("Select All"), QKeySequence::SelectAll, this, &TEdit::selectAll)
+        ->setEnabled(!Line.Text().isEmpty());
+    menu->popup(event->globalPos());
+}
