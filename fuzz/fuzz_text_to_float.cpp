@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Number entry: every text is a value, not a number, or an overflow, and nothing else happens;
 // the wrappers that raise the calculation's errors say the same.
-#include "Errors.h"
-#include "fuzz_input.h"
 #include "NumberEntry.h"
+#include "fuzz_input.h"
+#include "wrapper_contract.h"
 
 #include <cmath>
 #include <string>
@@ -15,40 +15,6 @@ using trajectory::TNumberReading;
 
 bool Same(trajectory::Extended a, trajectory::Extended b) {
     return a == b && std::signbit(a) == std::signbit(b);
-}
-
-// TextToFloat and StrToFloat turn the reading into a value, false or an error, never another.
-void CheckWrappers(std::string_view text, const trajectory::TFormatSettings& format,
-                   const TNumberReading& reading) {
-    trajectory::Extended value = -1;
-    try {
-        const bool converted = trajectory::TextToFloat(text, value, format);
-        if (converted != (reading.Outcome == TNumberOutcome::Value) ||
-            !Same(value, converted ? reading.Value : -1)) {
-            fuzz::Fail("TextToFloat disagrees with ReadFloat");
-        }
-    } catch (const trajectory::EOverflow&) {
-        if (reading.Outcome != TNumberOutcome::Overflow || value != -1) {
-            fuzz::Fail("TextToFloat overflows where ReadFloat does not");
-        }
-    }
-    try {
-        if (!Same(trajectory::StrToFloat(text, format), reading.Value) ||
-            reading.Outcome != TNumberOutcome::Value) {
-            fuzz::Fail("StrToFloat disagrees with ReadFloat");
-        }
-    } catch (const trajectory::EConvertError& e) {
-        if (reading.Outcome != TNumberOutcome::Invalid) {
-            fuzz::Fail("StrToFloat refused what ReadFloat accepted");
-        }
-        if (e.Message() != "\"" + std::string(text) + "\" is an invalid float") {
-            fuzz::Fail("the message does not quote the text byte for byte");
-        }
-    } catch (const trajectory::EOverflow&) {
-        if (reading.Outcome != TNumberOutcome::Overflow) {
-            fuzz::Fail("StrToFloat overflows where ReadFloat does not");
-        }
-    }
 }
 
 } // namespace
@@ -64,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reading.Outcome != TNumberOutcome::Value && !Same(reading.Value, 0)) {
         fuzz::Fail("a text that is no value reads as one");
     }
-    CheckWrappers(text, input.format, reading);
+    if (const std::string broken = trajectory::WrapperDisagreement(text, input.format, reading);
+        !broken.empty()) {
+        fuzz::Fail(broken.c_str());
+    }
     // Blanks around a text change nothing, unless the blank is the grouping symbol.
     if (input.format.ThousandSeparator != ' ' && reading.Outcome != TNumberOutcome::Invalid) {
         const std::string around = "  " + std::string(text) + " \t";

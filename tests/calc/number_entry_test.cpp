@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Errors.h"
 #include "NumberEntry.h"
+#include "wrapper_contract.h"
 
 #include <gtest/gtest.h>
 
@@ -55,40 +56,6 @@ std::string Show(const TFormatSettings& s) {
 
 std::string Digits(std::size_t n) {
     return std::string(n, '7');
-}
-
-// The two wrappers keep their contract for a text whose reading is known: TextToFloat gives the
-// same value, or false leaving the value alone, or raises EOverflow; StrToFloat gives the same
-// value, or raises EConvertError quoting the text, or EOverflow.
-void ExpectWrappersAgree(const std::string& text, const TFormatSettings& s,
-                         const TNumberReading& reading) {
-    long double value = -1;
-    switch (reading.Outcome) {
-    case TNumberOutcome::Value: {
-        ASSERT_TRUE(TextToFloat(text, value, s));
-        EXPECT_EQ(value, reading.Value);
-        EXPECT_EQ(std::signbit(value), std::signbit(reading.Value));
-        const long double converted = StrToFloat(text, s);
-        EXPECT_EQ(converted, reading.Value);
-        EXPECT_EQ(std::signbit(converted), std::signbit(reading.Value));
-        break;
-    }
-    case TNumberOutcome::Invalid:
-        EXPECT_FALSE(TextToFloat(text, value, s));
-        EXPECT_EQ(value, -1) << "a failed conversion leaves the value alone";
-        try {
-            StrToFloat(text, s);
-            ADD_FAILURE() << "StrToFloat accepted what ReadFloat refused";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "\"" + text + "\" is an invalid float");
-        }
-        break;
-    case TNumberOutcome::Overflow:
-        EXPECT_THROW(TextToFloat(text, value, s), EOverflow);
-        EXPECT_EQ(value, -1);
-        EXPECT_THROW(StrToFloat(text, s), EOverflow);
-        break;
-    }
 }
 
 TEST(ReadFloat, FollowsTheRulesInOrder) {
@@ -167,7 +134,7 @@ TEST(ReadFloat, FollowsTheRulesInOrder) {
                 EXPECT_LE(std::fabs(reading.Value / c.value - 1), 8 * LDBL_EPSILON)
                     << reading.Value;
             }
-            ExpectWrappersAgree(c.text, s, reading);
+            EXPECT_EQ(WrapperDisagreement(c.text, s, reading), "");
         }
     }
 }
