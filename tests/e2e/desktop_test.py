@@ -13,7 +13,7 @@ import sys
 import time
 import unittest
 
-from session import CLIENT, TRAILER, Session, wait_for
+from session import CLIENT, TRAILER, Session, stop, wait_for
 from xdisplay import grab
 
 PROGRAM = None
@@ -44,13 +44,8 @@ class Desktop(unittest.TestCase):
         with open(os.path.join(s.runtime, "program.log"), "ab") as log:
             process = subprocess.Popen([program or PROGRAM, *args], env=env or s.env,
                                        stdout=log, stderr=log)
-        self.addCleanup(self.stop, process)
+        self.addCleanup(stop, process)
         return process
-
-    def stop(self, process):
-        if process.poll() is None:
-            process.kill()
-        process.wait(10)
 
     def form(self, process):
         """The program's application on the accessibility bus, found by its process, and its
@@ -67,8 +62,8 @@ class Desktop(unittest.TestCase):
     def x_titles(self, process):
         """(WM_NAME, _NET_WM_NAME) of every shown X window of the process."""
         s = self.session
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
-                               env=s.env, capture_output=True, text=True).stdout.split()
+        found = s.xdotool("search", "--onlyvisible", "--pid", str(process.pid),
+                          check=False).split()
         titles = []
         for wid in found:
             out = subprocess.run(["xprop", "-id", wid, "WM_NAME", "_NET_WM_NAME"], env=s.env,
@@ -81,7 +76,7 @@ class Desktop(unittest.TestCase):
         s = self.session
         button = s.form(app).button
         # Away first: a synchronous move to where the pointer already is would wait for ever.
-        s.xdotool("mousemove", "0", "0")
+        s.move_pointer(0, 0)
         s.click(button)
         return s.window(app, title)
 
@@ -100,7 +95,7 @@ class Desktop(unittest.TestCase):
                                 "_NET_WM_NAME"], env=s.env, capture_output=True, text=True).stdout
         top_of_edits = min(s.extents(e)[1] for e in edits)
         bottom_of_edits = max(s.extents(e)[1] + s.extents(e)[3] for e in edits)
-        s.xdotool("mousemove", "0", "0")  # no hover left on anything
+        s.move_pointer(0, 0)  # no hover left on anything
 
         def settled():  # the same pixels twice in a row: nothing is still being repainted
             shots = [(grab(s.display, x, y, w, top_of_edits - y),
@@ -117,8 +112,7 @@ class Desktop(unittest.TestCase):
             f.write("* { background: red; color: yellow; font-size: 30px; }\n")
         process = self.start()
         plain = self.appearance(process)
-        process.kill()
-        process.wait(10)
+        stop(process)
         # Each on its own, so that each is seen to be ignored, then all of them at once.
         options = [["-reverse"], ["-qwindowtitle", "Renamed"], ["-style", "windows"],
                    ["-stylesheet", sheet], ["-platform", "offscreen"], ["-display", ":999"],
@@ -129,8 +123,7 @@ class Desktop(unittest.TestCase):
                 seen = self.appearance(process)
                 self.assertEqual(seen[:3], plain[:3])
                 self.assertTrue(seen[3] == plain[3], "the window looks different")
-                process.kill()
-                process.wait(10)
+                stop(process)
 
     def test_window_icon_has_six_sizes(self):
         s = self.session
@@ -159,8 +152,7 @@ class Desktop(unittest.TestCase):
             # What the desktop shows: the dialog's title, and the window's caption unchanged.
             self.assertIn((title, title), self.x_titles(process))
             self.assertIn(("Form1", "Form1"), self.x_titles(process))
-            process.kill()
-            process.wait(10)
+            stop(process)
 
     def test_dialog_is_an_alert_with_its_text(self):
         app, _ = self.form(self.start())
@@ -192,8 +184,7 @@ class Desktop(unittest.TestCase):
             self.assertTrue(all(line.startswith("  #") for line in trace), trace)
             # Function names where the program exports them: the scan that raised the error.
             self.assertTrue(any("AngleScan" in line for line in trace), trace)
-            process.kill()
-            process.wait(10)
+            stop(process)
         self.assertEqual(open(by_variable).readline(), "kept\n")
         self.assertEqual(sorted(os.listdir(folder)), ["by option.log", "by variable.log"])
 
@@ -203,8 +194,7 @@ class Desktop(unittest.TestCase):
             app, _ = self.form(process)
             self.press_with_empty_fields(app)
             self.assertEqual(sorted(os.listdir(folder)), ["by option.log", "by variable.log"])
-            process.kill()
-            process.wait(10)
+            stop(process)
 
 
 class UnderWindowManager(unittest.TestCase):
@@ -229,14 +219,9 @@ class UnderWindowManager(unittest.TestCase):
     def setUp(self):
         s = self.session
         self.process = s.start(PROGRAM)
-        self.addCleanup(self.stop)
+        self.addCleanup(stop, self.process)
         self.app = s.application()
         self.form = s.window(self.app, "Form1")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait(10)
 
     def client_geometry(self, wid):
         """Where the window's client area lies on the screen, inside openbox's frame."""

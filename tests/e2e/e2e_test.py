@@ -5,7 +5,8 @@ read back through its accessibility tree."""
 import sys
 import unittest
 
-from session import CLIENT, EDIT_NAMES, TRAILER, SessionTest, angles, close_window, wait_for
+from session import (CLIENT, EDIT_NAMES, TRAILER, SessionTest, angles, close_window, stop,
+                     wait_for)
 
 PROGRAM = None
 
@@ -14,7 +15,7 @@ class Calculator(SessionTest):
     def setUp(self):
         s = self.session
         self.process = s.start(PROGRAM)
-        self.addCleanup(self.stop)
+        self.addCleanup(stop, self.process)
         self.app = s.application()
         form = s.form(self.app)
         self.form = form.window
@@ -23,11 +24,6 @@ class Calculator(SessionTest):
         self.edit1, self.edit2, self.edit3 = form.edits
         self.button, self.label8 = form.button, form.label8
         self.assertTrue(self.button.description.startswith("Lists the launch angles"))
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait(10)
 
     def fields(self):
         return [e.queryText().getText(0, -1) for e in (self.edit1, self.edit2, self.edit3)]

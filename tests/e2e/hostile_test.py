@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from session import Session, SessionTest, wait_for
+from session import Session, SessionTest, stop, wait_for
 from xdisplay import Clipboard, grab
 
 PROGRAM = None
@@ -30,11 +30,6 @@ class Desktop:
         if None in self.edits:
             raise AssertionError(f"edit boxes named {form.edit_names}")
         self.button, self.label8 = form.button, form.label8
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-        self.process.wait(10)
 
     def dialogs(self):
         return [w for w in self.app if w is not None and w.name == "trajectory"
@@ -63,7 +58,7 @@ class Desktop:
 class HostileInput(SessionTest):
     def setUp(self):
         self.d = Desktop(self.session)
-        self.addCleanup(self.d.stop)
+        self.addCleanup(stop, self.d.process)
 
     def test_ten_megabytes_in_a_box_answer_keystrokes(self):
         d, s = self.d, self.session
@@ -73,15 +68,15 @@ class HostileInput(SessionTest):
         s.click(d.edits[0])
         time.sleep(1)  # the box has the focus and its cursor blinks
         started = time.monotonic()
-        s.xdotool("type", "--delay", "20", "12345678901234567890")
+        s.type("12345678901234567890", delay=20)
         # A smoke check with a bound a loaded machine keeps (twenty keystrokes take about a
         # tenth of a second here, and took twelve seconds in a box that laid out its whole
         # text); the benchmark has the ratio.
         wait_for(lambda: d.length(d.edits[0]) == big + 20, 30, "twenty keystrokes answered")
         self.assertLess(time.monotonic() - started, 6)
         # The bus still answers, and the box still edits: select all and replace.
-        s.xdotool("key", "ctrl+a", "BackSpace")
-        s.xdotool("type", "--delay", "20", "20")
+        s.key("ctrl+a", "BackSpace")
+        s.type("20", delay=20)
         wait_for(lambda: d.edits[0].queryText().getText(0, -1) == "20", 20, "the box replaced")
 
     def test_right_to_left_override_does_not_reorder_the_dialog(self):
@@ -104,7 +99,7 @@ class HostileInput(SessionTest):
         clipboard = Clipboard(s.display, "2\x000")
         self.addCleanup(clipboard.close)
         s.click(d.edits[0])
-        s.xdotool("key", "ctrl+v")
+        s.key("ctrl+v")
         wait_for(lambda: d.length(d.edits[0]) == 3, 10, "the pasted text")
         self.assertEqual(d.edits[0].queryText().getText(0, -1), "2\u24000")
         s.click(d.button)
@@ -146,14 +141,13 @@ class SmallScreen(unittest.TestCase):
                 form = str(session.window_id("Form1"))
                 session.xdotool("windowfocus", "--sync", form)
                 time.sleep(0.5)
-                session.xdotool("key", "--delay", "50", "Tab", "Tab", "Tab", "space")
+                session.key("Tab", "Tab", "Tab", "space", delay=50)
                 dialog = wait_for(lambda: session.window_id("trajectory"), 20, "the dialog")
                 time.sleep(0.3)
-                shell = session.xdotool("getwindowgeometry", "--shell", str(dialog))
-                return int(dict(line.split("=", 1) for line in shell.split())["WIDTH"])
+                return int(session.shell_values("getwindowgeometry", "--shell",
+                                                str(dialog))["WIDTH"])
             finally:
-                process.kill()
-                process.wait(10)
+                stop(process)
         finally:
             session.close()
 

@@ -4,7 +4,7 @@
 import os
 import sys
 
-from session import Session, wait_for
+from session import Session, stop, wait_for
 
 
 def main(program, path):
@@ -17,11 +17,10 @@ def main(program, path):
             s.type_into(edit, text)
         s.click(form.button)
         wait_for(lambda: form.label8.name != "label8", 10, "the result")
-        s.xdotool("mousemove", "0", "0")
+        s.move_pointer(0, 0)
         os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
         s.screenshot(path, *s.window_geometry("Form1"))
-        process.kill()
-        process.wait()
+        stop(process)
     finally:
         s.close()
 

@@ -14,6 +14,8 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xdisplay  # noqa: E402
+import xinput  # noqa: E402
+from programs import stop  # noqa: E402,F401  (for the tests: a program ended)
 from xdisplay import close_window  # noqa: E402,F401  (for the tests: what a close box sends)
 
 # The accessibility tree may change under a probe while the program starts or ends.
@@ -48,7 +50,7 @@ class Form:
                            if l.name.startswith("label8"))
 
 
-class Session:
+class Session(xinput.XInput):
     def __init__(self, width=1024, height=768):
         self.runtime = tempfile.mkdtemp(prefix="trajectory-e2e-")
         os.chmod(self.runtime, 0o700)
@@ -114,42 +116,16 @@ class Session:
         e = node.queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
         return e.x, e.y, e.width, e.height
 
-    # -- real X input ----------------------------------------------------------------------
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True,
-                              capture_output=True, text=True).stdout
+    # -- real X input (xinput.XInput) ------------------------------------------------------
 
     def click(self, node):
         x, y, w, h = self.extents(node)
-        self.move_pointer(x + w // 2, y + h // 2)
-        self.xdotool("click", "1")
-
-    def move_pointer(self, x, y):
-        # Not `mousemove --sync`: that waits for the pointer to move, and when it is already
-        # there (a second click on the same button) it waits out its whole time-out instead.
-        self.xdotool("mousemove", str(x), str(y))
-        wait_for(lambda: self.pointer() == (x, y), 10, f"the pointer at {x}, {y}")
-
-    def pointer(self):
-        shell = self.xdotool("getmouselocation", "--shell")
-        values = dict(line.split("=", 1) for line in shell.split())
-        return int(values["X"]), int(values["Y"])
+        self.click_point(x + w // 2, y + h // 2)
 
     def type_into(self, node, text):
         self.click(node)
-        self.xdotool("key", "ctrl+a", "BackSpace")
-        self.xdotool("type", "--delay", "10", text)
-
-    def window_id(self, title):
-        return int(self.xdotool("search", "--sync", "--onlyvisible", "--name",
-                                f"^{title}$").split()[0])
-
-    def window_geometry(self, title):
-        wid = str(self.window_id(title))
-        shell = self.xdotool("getwindowgeometry", "--shell", wid)
-        values = dict(line.split("=", 1) for line in shell.split())
-        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        self.key("ctrl+a", "BackSpace")
+        self.type(text, delay=10)
 
     def window_class(self, title):
         """The class part of the window's WM_CLASS, which docks match to a desktop entry."""

@@ -9,7 +9,7 @@ import json
 import sys
 import unittest
 
-from session import TRAILER, SessionTest, angles, wait_for
+from session import TRAILER, SessionTest, angles, stop, wait_for
 
 PROGRAM = ROWS = None
 
@@ -36,9 +36,9 @@ class TypedTexts(SessionTest):
             button, label8 = form.button, form.label8
             for edit, text in zip(form.edits, row["fields"]):
                 s.click(edit)
-                s.xdotool("key", "ctrl+a", "BackSpace")
+                s.key("ctrl+a", "BackSpace")
                 if text:
-                    s.xdotool("type", "--delay", "10", "--", text)  # "--": texts like "-20"
+                    s.type(text, delay=10)
                 self.assertEqual(self.typed(edit, text), text)
             s.click(button)
             expected = "label8" + angles(*row["angles"])
@@ -54,9 +54,7 @@ class TypedTexts(SessionTest):
                 s.click(cancel)
                 self.assertEqual(process.wait(10), 0)
         finally:
-            if process.poll() is None:
-                process.kill()
-            process.wait(10)
+            stop(process)
 
     def test_rows(self):
         for row in ROWS:

@@ -17,9 +17,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wine_session import (Desktop, close_window, dark_pixels, ico_images, wait_for,  # noqa: E402
-                          window_icons)
-import xdisplay  # noqa: E402  (on the path through wine_session)
+from wine_session import (Desktop, close_window, dark_pixels, ico_images,  # noqa: E402
+                          screen_pixels, stop, wait_for, window_icons)
 
 PROGRAM = TYPED_TEXTS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -97,9 +96,7 @@ class WindowTest(unittest.TestCase):
         return process
 
     def stop(self, process):
-        if process.poll() is None:
-            process.kill()
-        process.wait(30)
+        stop(process, 30)
 
     def call(self, command):
         reply = self.driver(command)
@@ -203,30 +200,22 @@ class WindowTest(unittest.TestCase):
 
     def drawn(self, rect):
         """The dark pixels of a rectangle of the screen, once two readings agree."""
-        last = None
-
-        def settled():
-            nonlocal last
-            now, last = last, dark_pixels(self.session.display, rect)
-            return now == last
-        wait_for(settled, 10, "the screen to settle")
-        return last
+        return self.settled(lambda: dark_pixels(self.session.display, rect))
 
     def pixels(self, rect):
         """A rectangle of the screen, once two readings agree: {(x, y): (b, g, r)}, relative
         to the rectangle."""
-        left, top, width, height = rect
+        return self.settled(lambda: screen_pixels(self.session.display, rect))
+
+    def settled(self, read):
+        """What read() gives once two readings in a row agree."""
         last = None
 
-        def settled():
+        def agreed():
             nonlocal last
-            data, stride, bits = xdisplay.grab_image(self.session.display, left, top, width,
-                                                     height)
-            self.assertEqual(bits, 32)
-            now, last = last, {(x, y): data[y * stride + 4 * x:y * stride + 4 * x + 3]
-                               for y in range(height) for x in range(width)}
+            now, last = last, read()
             return now == last
-        wait_for(settled, 10, "the screen to settle")
+        wait_for(agreed, 10, "the screen to settle")
         return last
 
     def exit_status(self, process):

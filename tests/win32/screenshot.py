@@ -22,7 +22,7 @@ def main(program, driver, path):
             session.driver(f"click {BUTTON1}")
             wait_for(lambda: session.driver(f"text {LABEL8}")["text"] != "label8", 30,
                      "the result")
-            session.xdotool("mousemove", "0", "0")
+            session.move_pointer(0, 0)
             os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
             window = session.window_id("Form1")
             subprocess.run(["import", "-window", str(window), path], env=desktop.env, check=True)

@@ -15,6 +15,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xdisplay  # noqa: E402
+import xinput  # noqa: E402
+from programs import stop  # noqa: E402,F401  (for the tests)
 from xdisplay import close_window, wait_for  # noqa: E402,F401  (for the tests)
 
 
@@ -114,7 +116,7 @@ class Driver:
         self.process.stdout.close()
 
 
-class Session:
+class Session(xinput.XInput):
     """A driver, and the programs it reads. With log_pixels, the prefix's screen density is
     set to it for the session's lifetime (every Wine process reads it when it starts, so the
     driver starts after it) and set back at the end."""
@@ -167,16 +169,9 @@ class Session:
 
     # -- real X input ----------------------------------------------------------------------
 
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True,
-                              stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                              timeout=60).stdout
-
-    # No "mousemove --sync": it waits for the pointer to move, and so for ever when it is
-    # already there. The X server takes the events in order, so the click lands where it moved.
     def pointer_over(self, rect):
         x, y, w, h = rect
-        self.xdotool("mousemove", str(x + w // 2), str(y + h // 2))
+        self.move_pointer(x + w // 2, y + h // 2)
 
     def click_at(self, rect):
         x, y, w, h = rect
@@ -188,18 +183,8 @@ class Session:
         left = last_time + 0.6 - time.monotonic()
         if abs(x - last_x) < 8 and abs(y - last_y) < 8 and left > 0:
             time.sleep(left)
-        self.xdotool("mousemove", str(x), str(y), "click", "1")
+        self.click_point(x, y)
         self.last_click = (x, y, time.monotonic())
-
-    def key(self, *keys):
-        self.xdotool("key", "--delay", "40", *keys)
-
-    def type(self, text):
-        self.xdotool("type", "--delay", "30", "--", text)  # "--": texts like "-20"
-
-    def window_id(self, title):
-        return int(self.xdotool("search", "--sync", "--onlyvisible", "--name",
-                                f"^{title}$").split()[0])
 
 
 def window_icons(display, window_id):
@@ -234,17 +219,18 @@ def ico_images(path):
     return images
 
 
-def dark_pixels(display, rect, threshold=96):
-    """The pixels of a rectangle of the screen that are darker than threshold (text, on the
-    light face of a window), as a set of (x, y) relative to the rectangle."""
+def screen_pixels(display, rect):
+    """A rectangle of the screen: {(x, y): (b, g, r)}, relative to the rectangle."""
     left, top, width, height = rect
     data, stride, bits = xdisplay.grab_image(display, left, top, width, height)
     if bits != 32:
         raise RuntimeError(f"{bits} bits a pixel")
-    dark = set()
-    for y in range(height):
-        for x in range(width):
-            b, g, r = data[y * stride + 4 * x:y * stride + 4 * x + 3]  # little-endian BGRX
-            if (r * 299 + g * 587 + b * 114) // 1000 < threshold:
-                dark.add((x, y))
-    return dark
+    return {(x, y): tuple(data[y * stride + 4 * x:y * stride + 4 * x + 3])  # little-endian BGRX
+            for y in range(height) for x in range(width)}
+
+
+def dark_pixels(display, rect, threshold=96):
+    """The pixels of a rectangle of the screen that are darker than threshold (text, on the
+    light face of a window), as a set of (x, y) relative to the rectangle."""
+    return {p for p, (b, g, r) in screen_pixels(display, rect).items()
+            if (r * 299 + g * 587 + b * 114) // 1000 < threshold}
