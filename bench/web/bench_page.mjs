@@ -8,7 +8,11 @@
 //     resize and repaint) and against the native scan alone (BM_Press of bench_calc, the same
 //     scan in x87 extended), and in milliseconds against one frame (16 ms);
 //   - a keystroke in Edit1 holding 100 KB, 1 MB and 10 MB (the key to the edit box laid out
-//     again), against one holding 3 characters.
+//     again), against one holding 3 characters;
+//   - a press with 10 MB in Edit1, the first on a fresh page as after a paste (the press to the
+//     error dialog open), against the time the page takes to hand that text to the program
+//     (Edit1's value encoded as UTF-8, as the page's TEdit reads it): the text has to cross
+//     once.
 //
 //     node bench_page.mjs PAGE.html MARKUP.html WINDOW_PRESS_NS SCAN_NS [ROUNDS]
 import { fileUrl, launch, open } from "../../tests/web/browser.mjs";
@@ -122,6 +126,39 @@ try {
     console.log(`keystroke with ${label}: ${fixed(median(strokes[size]), 3)} ms, ratio ` +
                 `${fixed(median(strokes[size]) / base, 1)}${target}`);
   }
+  // A press with 10 MB in Edit1, on a fresh page each round, against the crossing of the text.
+  const hugePress = async () => {
+    const fresh = await open(browser, fileUrl(pagePath), { locale: "en-US" });
+    const times = await fresh.evaluate(async (n) => {
+      const edit = document.getElementById("Edit1");
+      edit.value = "7".repeat(n);
+      void edit.scrollWidth;
+      document.getElementById("Button1").focus();
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+      let start = performance.now();
+      new TextEncoder().encode(edit.value);
+      const crossing = performance.now() - start;
+      start = performance.now();
+      document.getElementById("Button1").click();
+      const press = performance.now() - start;
+      return { crossing, press, open: document.getElementById("ErrorDialog").open };
+    }, 10 * 1024 * 1024);
+    await fresh.context().close();
+    if (!times.open) {
+      throw new Error("the press with 10 MB in Edit1 opened no dialog");
+    }
+    return times;
+  };
+  const huge = { crossing: [], press: [] };
+  for (let i = 0; i < keystrokeRounds; ++i) {
+    const times = await hugePress();
+    huge.crossing.push(times.crossing);
+    huge.press.push(times.press);
+  }
+  console.log(`press with 10 MB in Edit1: ${fixed(median(huge.press), 1)} ms, handing the ` +
+              `text to the program ${fixed(median(huge.crossing), 1)} ms, ratio ` +
+              `${fixed(median(huge.press) / median(huge.crossing))} (target 2 at most)`);
+
   const html = readFileSync(pagePath);
   const { gzipSync } = await import("node:zlib");
   console.log(`size: ${html.length} bytes (budget 300 KB), ` +

@@ -17,8 +17,11 @@ set(CMAKE_C_LINKER_LAUNCHER env ${trajectory_em_env})
 set(CMAKE_CXX_LINKER_LAUNCHER env ${trajectory_em_env})
 
 # C++ exceptions carry every error of a press to the guard; Emscripten leaves catching off
-# unless asked. Its prebuilt libraries offer the JavaScript-based kind. Every program links
-# embind, through which the platform halves below the window (the regional format, the log)
-# speak to their host as much as the page does.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions --bind")
+# unless asked. They are WebAssembly's own exceptions (Debian's Emscripten ships its libraries
+# built so, the "-except" ones; Chromium and Node 18 run them): a try costs nothing until
+# something is thrown, where Emscripten's older JavaScript-based kind calls every function
+# that may throw through a JavaScript trampoline, which made a press on a 10 MB field take
+# seconds. Every program links embind, through which the platform halves below the window (the
+# regional format, the log) speak to their host as much as the page does.
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions --bind")

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
+#include <cstddef>
+
 namespace trajectory::web {
 
 val ElementById(std::string_view id) {
@@ -25,7 +27,14 @@ void TLabel::SetCaption(std::string caption) {
 }
 
 std::string TEdit::Text() const {
-    return Element["value"].as<std::string>();
+    // The browser's own encoder, and one copy into the program's memory: a pasted text of many
+    // megabytes crosses in the time the browser takes to encode it.
+    static const val encoder = val::global("TextEncoder").new_();
+    const val bytes = encoder.call<val>("encode", Element["value"]);
+    std::string text(bytes["length"].as<std::size_t>(), '\0');
+    val(emscripten::typed_memory_view(text.size(), reinterpret_cast<unsigned char*>(text.data())))
+        .call<void>("set", bytes);
+    return text;
 }
 
 } // namespace trajectory::web

@@ -61,6 +61,44 @@ void ShowMessage(val& element, std::u16string_view message) {
     }
 }
 
+// The edit box that had the focus when the dialog opened, with its selection.
+struct TKeptSelection {
+    val Edit = val::undefined();
+    val Start = val::undefined();
+    val End = val::undefined();
+    val Direction = val::undefined();
+};
+
+TKeptSelection& Kept() {
+    static TKeptSelection kept;
+    return kept;
+}
+
+// Opening a modal dialog while the page's selection lies in an edit box costs the browser time
+// in proportion to the box's text (it walks the text for a caret position that the form, inert
+// behind the dialog, could hold): seconds for 10 MB. So the selection is dropped before the
+// dialog opens. A box that has lost the focus keeps its own selection all the same; the one that
+// has the focus gets it back when OK closes the dialog and the focus returns to it.
+void DropSelection() {
+    TKeptSelection& kept = Kept();
+    kept = {};
+    const val active = Document()["activeElement"];
+    if (!active.isNull() && !active.isUndefined() &&
+        active["tagName"].as<std::string>() == "INPUT") {
+        kept = {active, active["selectionStart"], active["selectionEnd"],
+                active["selectionDirection"]};
+    }
+    Document().call<val>("getSelection").call<void>("removeAllRanges");
+}
+
+void GiveSelectionBack() {
+    TKeptSelection& kept = Kept();
+    if (!kept.Edit.isUndefined() && Document()["activeElement"].strictlyEquals(kept.Edit)) {
+        kept.Edit.call<void>("setSelectionRange", kept.Start, kept.End, kept.Direction);
+    }
+    kept = {};
+}
+
 template <class Handler> void InDialog(Handler&& handler) noexcept {
     try {
         handler();
@@ -98,12 +136,14 @@ void ShowErrorDialog(const std::string& title, std::string_view message) {
     ElementById("ErrorRest")
         .set("textContent", ScriptString(std::u16string_view(shown).substr(fixed)));
     dialog.set("returnValue", std::string());
+    DropSelection();
     dialog.call<void>("showModal");
     ElementById("ErrorOK").call<void>("focus"); // the default button
 }
 
 void CloseErrorDialog() {
     ElementById("ErrorDialog").call<void>("close", std::string("ok"));
+    GiveSelectionBack();
 }
 
 void ListenToErrorDialog() {

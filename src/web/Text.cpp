@@ -1,13 +1,30 @@
 // SPDX-License-Identifier: MIT
 #include "Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace trajectory::web {
 
 std::u16string Utf16FromUtf8(std::string_view text) {
-    std::u16string wide;
-    wide.reserve(text.size());
+    // Written through a pointer into a buffer of the most units the text can need (one a byte),
+    // with runs of ASCII taken eight bytes at a time: a pasted text of many megabytes is one
+    // tight pass, even before the browser has optimised this code.
+    std::u16string wide(text.size(), u'\0');
+    char16_t* out = wide.data();
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     for (std::size_t i = 0; i < text.size();) {
+        if (i + 8 <= text.size()) {
+            std::uint64_t eight;
+            std::memcpy(&eight, text.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080u) == 0) {
+                for (int k = 0; k < 8; ++k) {
+                    *out++ = static_cast<char16_t>((eight >> (8 * k)) & 0x7Fu);
+                }
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char lead = byte(i);
         std::size_t length = 0;
         char32_t code = 0;
@@ -36,19 +53,20 @@ std::u16string Utf16FromUtf8(std::string_view text) {
             code = (code << 6) | (next & 0x3Fu);
         }
         if (!wellFormed) {
-            wide += u'\uFFFD';
+            *out++ = u'\uFFFD';
             ++i;
             continue;
         }
         if (code >= 0x10000) {
             code -= 0x10000;
-            wide += static_cast<char16_t>(0xD800 + (code >> 10));
-            wide += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+            *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
         } else {
-            wide += static_cast<char16_t>(code);
+            *out++ = static_cast<char16_t>(code);
         }
         i += length;
     }
+    wide.resize(static_cast<std::size_t>(out - wide.data()));
     return wide;
 }
 

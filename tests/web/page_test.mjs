@@ -155,6 +155,20 @@ const tests = {
     assert.equal(isolated.text, '"\u05E9\u05DC\u05D5\u05DD 5" is an invalid float.' + Trailer);
     assert.equal(await page.locator("#ErrorMessage bdi").textContent(),
                  "\u05E9\u05DC\u05D5\u05DD 5");
+    await page.keyboard.press("Enter");
+    // A press that leaves the focus in an edit box (an accessibility action, a script's click):
+    // after OK the box has the focus again with the selection it had.
+    await page.locator("#Edit1").click();
+    await page.keyboard.press("Control+A");
+    await page.keyboard.type("12x45");
+    await page.evaluate(() => document.getElementById("Edit1").setSelectionRange(1, 3, "backward"));
+    await page.evaluate(() => document.getElementById("Button1").click());
+    await dialog(page);
+    await page.keyboard.press("Enter");
+    assert.deepEqual(await page.evaluate(() => {
+      const e = document.activeElement;
+      return [e.id, e.selectionStart, e.selectionEnd, e.selectionDirection];
+    }), ["Edit1", 1, 3, "backward"]);
     await page.context().close();
   },
 
