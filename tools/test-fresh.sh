@@ -20,11 +20,7 @@ if ! git -C "$top" rev-parse --verify --quiet HEAD >/dev/null; then
     echo "test-fresh: clones the committed HEAD of a git checkout, and $top has none" >&2
     exit 1
 fi
-work=$(mktemp -d "${TMPDIR:-/tmp}/trajectory-fresh.XXXXXX")
-chroot=$work/chroot
-trap 'chroot_remove "$work" "$chroot"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+chroot_scratch trajectory-fresh
 
 echo "test-fresh: a minimal Debian 12 from $chroot_mirror"
 chroot_make "$chroot" "$work/debootstrap.log"

@@ -15,11 +15,7 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 . "$top/packaging/linux/debian-chroot.sh"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/trajectory-chroot.XXXXXX")
-chroot=$work/chroot
-trap 'chroot_remove "$work" "$chroot"' EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM HUP
+chroot_scratch trajectory-chroot
 
 SOURCE_DATE_EPOCH=$(python3 "$top/packaging/source_tree.py" epoch "$top")
 export SOURCE_DATE_EPOCH

@@ -4,6 +4,9 @@
 # root and Debian's archive: DEBIAN_MIRROR (default http://deb.debian.org/debian) and
 # DEBIAN_SECURITY_MIRROR (default http://deb.debian.org/debian-security).
 #
+#   chroot_scratch NAME      sets work to a new scratch folder (named after NAME) and chroot to
+#                            the chroot's place in it; both are removed (chroot_remove) when the
+#                            script ends, also on Ctrl+C and TERM
 #   chroot_make ROOT LOG     makes the system in ROOT (debootstrap's output in LOG, its end
 #                            printed when it fails), with apt sources as a Debian 12 installation
 #                            has them: the release, its updates and its security updates
@@ -15,6 +18,14 @@
 
 chroot_mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 chroot_security=${DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+
+chroot_scratch() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+    chroot=$work/chroot
+    trap 'chroot_remove "$work" "$chroot"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+}
 
 chroot_make() {
     debootstrap --variant=minbase bookworm "$1" "$chroot_mirror" >"$2" 2>&1 || {
