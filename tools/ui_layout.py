@@ -268,15 +268,13 @@ def page(source, layout, template, icon):
             extra += ' aria-describedby="%s-about"' % c.name
         if c.tab == 0:
             extra += " autofocus"
+        if c.kind == "Edit" and naming_label(c, controls):
+            # Named by its label for assistive technology; not a <label for>, which would take
+            # a click on the label for a click in the box.
+            extra += ' aria-labelledby="%s"' % naming_label(c, controls)
         if c.kind == "Label":
-            labelled = [e.name for e in focusable if e.kind == "Edit" and
-                        naming_label(e, controls) == c.name]
-            if labelled:
-                lines.append('<label id="%s" class="TLabel" for="%s" style="%s">%s</label>'
-                             % (c.name, labelled[0], place, html_text(c.text)))
-            else:
-                lines.append('<span id="%s" class="TLabel" style="%s">%s</span>'
-                             % (c.name, place, html_text(c.text)))
+            lines.append('<span id="%s" class="TLabel" style="%s">%s</span>'
+                         % (c.name, place, html_text(c.text)))
         elif c.kind == "Edit":
             # The browser's own text input: no length limit, no filter, no numeric-only
             # keyboard (it would hide "-" and "e" on some phones), nothing corrected.

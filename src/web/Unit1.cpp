@@ -52,6 +52,7 @@ TForm1::TForm1()
                                 "FormControlEvent", static_cast<int>(i));
     }
     trajectory::web::Listen(val::global("document"), "keydown", "FormKeyDown");
+    trajectory::web::Listen(ElementById("Form1"), "mousedown", "FormMouseDown");
 }
 
 void TForm1::Show() {
@@ -70,6 +71,10 @@ void TForm1::ControlEvent(int connection, val event) {
 
 void TForm1::KeyDown(val event) {
     Application->Dispatch([&] { Form1->FormKeyDown(event); });
+}
+
+void TForm1::MouseDown(val event) {
+    Application->Dispatch([&] { Form1->FormMouseDown(event); });
 }
 
 void TForm1::Button1Click(TControl* /*Sender*/) {
@@ -115,5 +120,12 @@ void TForm1::FormKeyDown(const val& event) {
     next.call<void>("focus");
     if (next["tagName"].as<std::string>() == "INPUT") {
         next.call<void>("select");
+    }
+}
+
+void TForm1::FormMouseDown(const val& event) {
+    const std::string tag = event["target"]["tagName"].as<std::string>();
+    if (tag != "INPUT" && tag != "BUTTON") {
+        event.call<void>("preventDefault");
     }
 }

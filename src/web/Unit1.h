@@ -41,11 +41,16 @@ public:
     // does so itself within the order).
     void FormKeyDown(const emscripten::val& event);
 
+    // A press of the mouse on the form beside its edit boxes and button (a label, the form's
+    // ground) leaves the focus where it was, as in a window: labels take no focus.
+    void FormMouseDown(const emscripten::val& event);
+
     // What the browser calls (main.cpp registers them): the event of the layout's connection
-    // number `connection`, and a key pressed anywhere on the page. Each finds the form and runs
-    // its handler inside the application's error guard.
+    // number `connection`, a key pressed anywhere on the page, and the mouse pressed on the
+    // form. Each finds the form and runs its handler inside the application's error guard.
     static void ControlEvent(int connection, emscripten::val event);
     static void KeyDown(emscripten::val event);
+    static void MouseDown(emscripten::val event);
 };
 
 // The program's one form.

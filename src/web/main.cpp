@@ -10,6 +10,7 @@
 EMSCRIPTEN_BINDINGS(trajectory_page) {
     emscripten::function("FormControlEvent", &TForm1::ControlEvent);
     emscripten::function("FormKeyDown", &TForm1::KeyDown);
+    emscripten::function("FormMouseDown", &TForm1::MouseDown);
     emscripten::function("ErrorDialogOk", &trajectory::web::ErrorDialogOk);
     emscripten::function("ErrorDialogCancel", &trajectory::web::ErrorDialogCancel);
     emscripten::function("ErrorDialogClosed", &trajectory::web::ErrorDialogClosed);

@@ -255,6 +255,20 @@ const tests = {
       assert.equal(selected[1], 0, selected[0]);
       assert.equal(selected[2], selected[3], selected[0]);
     }
+    // A click on a label, or on the form beside its controls, leaves the focus and the
+    // selection where they were: labels take no focus.
+    await page.locator("#Edit3").focus();
+    await page.evaluate(() => document.getElementById("Edit3").setSelectionRange(0, 1));
+    const labels = Expected.controls.filter((c) => c.kind === "label").map((c) => c.name);
+    for (const name of labels) {
+      await page.locator("#" + name).click({ force: true });
+      assert.deepEqual(await page.evaluate(() => {
+        const e = document.activeElement;
+        return [e.id, e.selectionStart, e.selectionEnd];
+      }), ["Edit3", 0, 1], name);
+    }
+    await page.mouse.click(ClientWidth - 2, ClientHeight - 2);
+    assert.equal(await focused(), "Edit3");
     // Enter in an edit box and Escape anywhere press nothing; Enter and Space on Button1 do.
     await page.locator("#Edit3").focus();
     await page.keyboard.press("Enter");
