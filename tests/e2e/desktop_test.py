@@ -14,7 +14,7 @@ import time
 import unittest
 
 from session import CLIENT, TRAILER, Session, stop, wait_for
-from xdisplay import grab
+from xdisplay import grab, window_icons, window_property, window_text
 
 PROGRAM = None
 
@@ -40,10 +40,7 @@ class Desktop(unittest.TestCase):
         cls.role = SESSION.atspi
 
     def start(self, program=None, args=(), env=None):
-        s = self.session
-        with open(os.path.join(s.runtime, "program.log"), "ab") as log:
-            process = subprocess.Popen([program or PROGRAM, *args], env=env or s.env,
-                                       stdout=log, stderr=log)
+        process = self.session.start(program or PROGRAM, args, env)
         self.addCleanup(stop, process)
         return process
 
@@ -64,13 +61,8 @@ class Desktop(unittest.TestCase):
         s = self.session
         found = s.xdotool("search", "--onlyvisible", "--pid", str(process.pid),
                           check=False).split()
-        titles = []
-        for wid in found:
-            out = subprocess.run(["xprop", "-id", wid, "WM_NAME", "_NET_WM_NAME"], env=s.env,
-                                 capture_output=True, text=True).stdout
-            values = dict(re.findall(r'^(\w+)\(\w+\) = "(.*)"$', out, re.M))
-            titles.append((values.get("WM_NAME"), values.get("_NET_WM_NAME")))
-        return titles
+        return [tuple(window_text(s.display, int(wid), name)
+                      for name in ("WM_NAME", "_NET_WM_NAME")) for wid in found]
 
     def press_with_empty_fields(self, app, title="trajectory"):
         s = self.session
@@ -91,8 +83,8 @@ class Desktop(unittest.TestCase):
         s.click(edits[0])  # the blinking cursor goes back to the first box
         first_char = edits[1].queryText().getCharacterExtents(0, self.role.DESKTOP_COORDS)[0]
         x, y, w, h = s.window_geometry("Form1")
-        names = subprocess.run(["xprop", "-id", str(s.window_id("Form1")), "WM_CLASS", "WM_NAME",
-                                "_NET_WM_NAME"], env=s.env, capture_output=True, text=True).stdout
+        names = [window_text(s.display, s.window_id("Form1"), name)
+                 for name in ("WM_CLASS", "WM_NAME", "_NET_WM_NAME")]
         top_of_edits = min(s.extents(e)[1] for e in edits)
         bottom_of_edits = max(s.extents(e)[1] + s.extents(e)[3] for e in edits)
         s.move_pointer(0, 0)  # no hover left on anything
@@ -130,10 +122,7 @@ class Desktop(unittest.TestCase):
         self.form(self.start())
 
         def sizes():
-            out = subprocess.run(["xprop", "-len", "100000000", "-id", str(s.window_id("Form1")),
-                                  "_NET_WM_ICON"],
-                                 env=s.env, capture_output=True, text=True).stdout
-            return sorted({(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", out)})
+            return sorted(window_icons(s.display, s.window_id("Form1")))
         wait_for(lambda: len(sizes()) > 0, 10, "the window's icon")
         self.assertEqual(sizes(), [(n, n) for n in (16, 32, 48, 64, 128, 256)])
 
@@ -207,9 +196,8 @@ class UnderWindowManager(unittest.TestCase):
         cls.wm = subprocess.Popen(["openbox", "--sm-disable"], env=s.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # openbox is running once it owns the screen's window-manager selection.
-        wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=s.env, capture_output=True,
-            text=True).stdout, 20, "openbox")
+        wait_for(lambda: window_property(s.display, None, "_NET_SUPPORTING_WM_CHECK"), 20,
+                 "openbox")
 
     @classmethod
     def tearDownClass(cls):
@@ -235,9 +223,7 @@ class UnderWindowManager(unittest.TestCase):
         """The frame's borders (left, right, top, bottom), once openbox has framed the window
         with a title bar."""
         def extents():
-            out = subprocess.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"],
-                                 env=self.session.env, capture_output=True, text=True).stdout
-            found = [int(n) for n in re.findall(r"\d+", out.partition("=")[2])]
+            found = window_property(self.session.display, wid, "_NET_FRAME_EXTENTS") or []
             return found if len(found) == 4 and found[2] > 10 else None
         return wait_for(extents, 10, "openbox's frame with a title bar")
 
@@ -246,9 +232,8 @@ class UnderWindowManager(unittest.TestCase):
         wid = s.window_id("Form1")
         self.frame_extents(wid)
         self.assertEqual(self.client_geometry(wid), CLIENT)
-        out = subprocess.run(["xprop", "-id", str(wid), "_NET_WM_NAME", "WM_NAME"], env=s.env,
-                             capture_output=True, text=True).stdout
-        self.assertEqual(re.findall(r'= "(.*)"', out), ["Form1", "Form1"])
+        self.assertEqual([window_text(s.display, wid, n) for n in ("_NET_WM_NAME", "WM_NAME")],
+                         ["Form1", "Form1"])
 
     def click_close_box(self, title):
         """Clicks the close box in the window's frame: the right end of openbox's title bar."""

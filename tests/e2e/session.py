@@ -80,10 +80,12 @@ class Session(xinput.XInput):
 
     # -- the program -----------------------------------------------------------------------
 
-    def start(self, program):
-        """Starts the program; what it prints goes to program.log in the session's folder."""
+    def start(self, program, args=(), env=None):
+        """Starts the program with args, in the session's environment unless env is given; what
+        it prints goes to program.log in the session's folder."""
         with open(os.path.join(self.runtime, "program.log"), "ab") as log:  # kept on failure
-            return subprocess.Popen([program], env=self.env, stdout=log, stderr=log)
+            return subprocess.Popen([program, *args], env=env or self.env, stdout=log,
+                                    stderr=log)
 
     def application(self, name="trajectory", timeout=20):
         return wait_for(lambda: next((a for a in self.atspi.Registry.getDesktop(0)

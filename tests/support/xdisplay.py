@@ -261,8 +261,27 @@ def grab_image(display, x, y, width, height):
 
 
 def window_property(display, window, name):
+    """A window's property (the root window's for None) as a list of numbers, or None."""
     with Display(display) as d:
-        return d.property(window, name)
+        return d.property(d.root if window is None else window, name)
+
+
+def window_text(display, window, name):
+    """A window's text property (WM_NAME, _NET_WM_NAME), or None if it has none."""
+    values = window_property(display, window, name)
+    return None if values is None else bytes(values).decode("utf-8", "replace")
+
+
+def window_icons(display, window):
+    """The icons that a window shows the desktop (_NET_WM_ICON): {(width, height): [ARGB
+    pixel, ...]}."""
+    values = window_property(display, window, "_NET_WM_ICON") or []
+    icons = {}
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        icons[(width, height)] = values[2:2 + width * height]
+        values = values[2 + width * height:]
+    return icons
 
 
 def class_hint(display, window):

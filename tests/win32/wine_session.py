@@ -17,7 +17,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import xdisplay  # noqa: E402
 import xinput  # noqa: E402
 from programs import stop  # noqa: E402,F401  (for the tests)
-from xdisplay import close_window, wait_for  # noqa: E402,F401  (for the tests)
+# For the tests; a window's icons are what Wine makes of its WM_SETICON icons.
+from xdisplay import close_window, wait_for, window_icons  # noqa: E402,F401
 
 
 class Desktop:
@@ -185,18 +186,6 @@ class Session(xinput.XInput):
             time.sleep(left)
         self.click_point(x, y)
         self.last_click = (x, y, time.monotonic())
-
-
-def window_icons(display, window_id):
-    """The icons that a window shows the desktop (_NET_WM_ICON, which Wine fills from the
-    window's WM_SETICON icons): {(width, height): [ARGB pixel, ...]}."""
-    values = xdisplay.window_property(display, window_id, "_NET_WM_ICON") or []
-    icons = {}
-    while len(values) >= 2:
-        width, height = values[0], values[1]
-        icons[(width, height)] = values[2:2 + width * height]
-        values = values[2 + width * height:]
-    return icons
 
 
 def ico_images(path):

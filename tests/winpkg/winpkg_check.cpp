@@ -12,30 +12,14 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "Owned.h"
+
 #include <cstdio>
 #include <cwchar>
 #include <string>
 #include <utility>
 
 namespace {
-
-template <class H, auto Free> class Owned {
-public:
-    explicit Owned(H h = nullptr) noexcept : h_(h) {}
-    ~Owned() {
-        if (h_)
-            Free(h_);
-    }
-    Owned(Owned&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
-    Owned& operator=(Owned o) noexcept {
-        std::swap(h_, o.h_);
-        return *this;
-    }
-    H get() const noexcept { return h_; }
-
-private:
-    H h_;
-};
 
 using OwnedHandle = Owned<HANDLE, CloseHandle>;
 using OwnedArgv = Owned<LPWSTR*, LocalFree>;
