@@ -89,6 +89,17 @@ private slots:
                  Qt::CTRL | Qt::Key_V}
             << "defabc "
             << "";
+        QTest::newRow("home, select to the end")
+            << "" << K{Qt::Key_Home, Qt::SHIFT | Qt::Key_End} << "abc def"
+            << "abc def";
+        QTest::newRow("a word back removed") << "" << K{Qt::CTRL | Qt::Key_Backspace} << "abc "
+                                             << "";
+        QTest::newRow("home, a word on removed")
+            << "" << K{Qt::Key_Home, Qt::CTRL | Qt::Key_Delete} << "def"
+            << "";
+        QTest::newRow("home, a word on, type")
+            << "X" << K{Qt::Key_Home, Qt::CTRL | Qt::Key_Right} << "abc Xdef"
+            << "";
         QTest::newRow("enter and escape do nothing")
             << "" << K{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape} << "abc def"
             << "";
@@ -229,6 +240,12 @@ private slots:
         QCOMPARE(a->text(QAccessible::Value), QStringLiteral(u"2\u24000"));
         text->setSelection(0, 1, 3);
         QCOMPARE(edit->selectedText(), QString(QChar(0)) + QStringLiteral("0"));
+        // Each character's rectangle on the screen, and the character at a point inside it.
+        for (int i = 0; i < 3; ++i) {
+            const QRect r = text->characterRect(i);
+            QVERIFY(!r.isEmpty());
+            QCOMPARE(text->offsetAtPoint(QPoint(r.left() + r.width() / 4, r.center().y())), i);
+        }
         a->editableTextInterface()->replaceText(0, 3, QStringLiteral("20"));
         QCOMPARE(edit->text(), QStringLiteral("20"));
 
