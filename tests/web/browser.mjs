@@ -28,9 +28,10 @@ const Types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
                 ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml",
                 ".png": "image/png" };
 
-// Serves folder as a static host does, on 127.0.0.1 at a free port; "/" serves defaultFile
-// (the host's index). Returns { origin, requests, close() }; requests lists every path asked.
-export async function serve(folder, defaultFile = "trajectory.html") {
+// Serves folder as a static host does, on 127.0.0.1 at a free port (or at port); "/" serves
+// defaultFile (the host's index). Returns { origin, port, requests, close() }; requests lists
+// every path asked.
+export async function serve(folder, defaultFile = "trajectory.html", port = 0) {
   const requests = [];
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
@@ -48,10 +49,10 @@ export async function serve(folder, defaultFile = "trajectory.html") {
                               "Content-Length": size, "Cache-Control": "no-cache" });
     createReadStream(file).pipe(response);
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
   return {
-    origin, requests,
+    origin, port: server.address().port, requests,
     close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }
