@@ -25,6 +25,7 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
     icon->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(extent, extent));
     icon->setAlignment(Qt::AlignTop);
+    icon->setAccessibleName(QStringLiteral("Error")); // what the icon says to a screen reader
 
     // Plain text, exactly as the message has it: never rich text, never a format.
     auto* message = new QLabel(this);
@@ -39,10 +40,9 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
     message->setText(Displayed(text, metrics, room.width() * 2 / 3,
                                std::max(5, room.height() / 2 / metrics.lineSpacing() - 3)));
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A screen reader gets the whole text as the press made it, without the marks that only
-    // order what is drawn: a zero byte, which would end the text on its way there, as the same
-    // placeholder as on the screen.
-    message->setAccessibleName(QString(text).replace(QChar(0), QChar(0x2400)));
+    // A screen reader gets the text as the press made it, without the marks that only order what
+    // is drawn, bounded as Described says. This label is the dialog's accessible label.
+    message->setAccessibleName(Described(text));
 
     // OK then Cancel on every desktop, so a fixed row rather than the platform's button box.
     OkButton = new QPushButton(QStringLiteral("&OK"), this);

@@ -15,7 +15,7 @@ class TErrorDialog : public QDialog {
 public:
     TErrorDialog(const QString& text, QWidget* owner);
 
-    // The whole text, for the dialog's accessible description.
+    // The whole text.
     QString text() const { return Text; }
 
     // What the dialog shows of a text, so that it fits on the screen with its buttons: the
@@ -24,11 +24,11 @@ public:
     static QString Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
                              int maxLines);
 
-    // What assistive technology reads out of a text: the whole text up to DescriptionLimit
-    // characters; of a longer one, the first DescriptionLimit - DescriptionTail and the last
-    // DescriptionTail characters (the end of the message and the lines about OK and Cancel)
-    // around a "…". A zero shows as U+2400, as on screen: the accessibility bus's strings would
-    // end there.
+    // What assistive technology reads out of a text (the message label's accessible name): the
+    // whole text up to DescriptionLimit characters; of a longer one, the first DescriptionLimit -
+    // DescriptionTail and the last DescriptionTail characters (the end of the message and the lines
+    // about OK and Cancel) around a "…". A zero shows as U+2400, as on screen: the accessibility
+    // bus's strings would end there.
     static constexpr qsizetype DescriptionLimit = 10000;
     static constexpr qsizetype DescriptionTail = 500;
     static QString Described(QString text);

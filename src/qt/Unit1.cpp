@@ -15,8 +15,11 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), Layout(std::make_unique<Ui::TForm1>()) {
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), Layout(std::make_unique<Ui::TForm1>()), Announcement(nullptr) {
+    InstallAccessibleFactory();
     Layout->setupUi(this);
+    Announcement = new TAnnouncement(this);
     Button1 = Layout->Button1;
     Edit1 = Layout->Edit1;
     Edit2 = Layout->Edit2;
@@ -53,7 +56,13 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
         return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     };
 
+    trajectory::TPressFound found;
     trajectory::ScanAndAppend(
         view(edit1), view(edit2), view(edit3),
-        [this](const std::string& appended) { Label8->appendText(QString::fromLatin1(appended)); });
+        [this, &found](const std::string& appended) {
+            Label8->appendText(QString::fromLatin1(appended));
+            Announcement->Announce(
+                QString::fromStdString(trajectory::PressAnnouncement(appended, found.Stopped)));
+        },
+        &found);
 }

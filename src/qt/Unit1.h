@@ -2,6 +2,7 @@
 // The calculator's window.
 #pragma once
 
+#include "Accessible.h"
 #include "TEdit.h"
 #include "TLabel.h"
 
@@ -46,6 +47,7 @@ public slots:
 
 private:
     std::unique_ptr<Ui::TForm1> Layout;
+    TAnnouncement* Announcement; // what a press appended, for a screen reader
 };
 
 // The program's one window.

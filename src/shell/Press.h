@@ -57,4 +57,16 @@ void ScanAndAppend(std::string_view edit1, std::string_view edit2, std::string_v
     append(std::as_const(appended));
 }
 
+// What a screen reader says after a press, so that a user who cannot see Label8 hears what the
+// press appended to it and only that: the angles, or, after a press that ran through and appended
+// none, that none passes. Empty when an error stopped the press before any angle: the error
+// dialog speaks for that press.
+inline constexpr std::string_view NoAnglePasses = "No launch angle passes";
+inline std::string PressAnnouncement(std::string_view appended, bool stopped) {
+    if (!appended.empty()) {
+        return std::string(appended.substr(1)); // without the space before the first angle
+    }
+    return stopped ? std::string() : std::string(NoAnglePasses);
+}
+
 } // namespace trajectory

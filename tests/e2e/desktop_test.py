@@ -147,7 +147,14 @@ class Desktop(unittest.TestCase):
         app, _ = self.form(self.start())
         dialog = self.press_with_empty_fields(app)
         self.assertEqual(dialog.getRole(), self.role.ROLE_ALERT)
-        self.assertEqual(dialog.description, '"" is an invalid float.' + TRAILER)
+        self.assertTrue(dialog.getState().contains(self.role.STATE_MODAL))
+        # Labelled by its message, which is read once as its label, never again as a description.
+        self.assertEqual(dialog.description, "")
+        (relation,) = [r for r in dialog.getRelationSet()
+                       if r.getRelationType() == self.role.RELATION_LABELLED_BY]
+        self.assertEqual(relation.getTarget(0).name, '"" is an invalid float.' + TRAILER)
+        images = [c for c in dialog if c is not None and c.getRole() == self.role.ROLE_IMAGE]
+        self.assertEqual([i.name for i in images], ["Error"])
 
     def test_diagnostic_log_gets_each_error_before_its_dialog(self):
         s = self.session

@@ -2,8 +2,8 @@
 // The window on the offscreen platform: layout, presses, the error dialog, keys and focus.
 #include "Application.h"
 #include "ErrorDialog.h"
-#include "Unit1.h"
 #include "NumberEntry.h"
+#include "Unit1.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -319,25 +319,45 @@ private slots:
         QCOMPARE(App()->Terminated, 0);
     }
 
-    // To assistive technology the dialog is an alert whose description is the whole text.
-    void theDialogIsAnAlertWithTheTextAsDescription() {
+    // To assistive technology the dialog is a modal alert labelled by its message, which a
+    // screen reader reads once as the alert's label (no description repeats it), with the
+    // icon named.
+    void theDialogIsAModalAlertLabelledByItsMessage() {
         QAccessible::Role role = QAccessible::NoRole;
+        bool modal = false;
         QString description;
-        QString text;
+        QStringList labels;
+        QStringList labelled;
+        QStringList images;
         App()->Answer = [&](TErrorDialog& dialog) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&dialog);
             role = accessible->role();
+            modal = accessible->state().modal;
             description = accessible->text(QAccessible::Description);
-            text = dialog.text();
+            for (const auto& [label, relation] : accessible->relations(QAccessible::Label)) {
+                labels << label->text(QAccessible::Name);
+                for (const auto& [target, back] : label->relations(QAccessible::Labelled)) {
+                    labelled << target->text(QAccessible::Name);
+                }
+            }
+            for (int i = 0; i < accessible->childCount(); ++i) {
+                if (accessible->child(i)->role() == QAccessible::Graphic) {
+                    images << accessible->child(i)->text(QAccessible::Name);
+                }
+            }
             return true;
         };
         Fill("<b>20</b>", "30", "5");
         Press();
         QCOMPARE(role, QAccessible::AlertMessage);
-        QCOMPARE(description, QStringLiteral("\"<b>20</b>\" is an invalid float.") + Trailer);
-        QCOMPARE(text, description);
+        QVERIFY(modal);
+        QCOMPARE(description, QString());
+        QCOMPARE(labels,
+                 QStringList{QStringLiteral("\"<b>20</b>\" is an invalid float.") + Trailer});
+        QCOMPARE(labelled, QStringList{Application->Title});
+        QCOMPARE(images, QStringList{QStringLiteral("Error")});
 
-        // Up to the bound the description is the whole text, beyond it the start and the end.
+        // Up to the bound the label is the whole text, beyond it the start and the end.
         const qsizetype limit = TErrorDialog::DescriptionLimit;
         const QString fits = QString(limit - Trailer.size(), QLatin1Char('7')) + Trailer;
         QCOMPARE(TErrorDialog::Described(fits), fits);
@@ -538,9 +558,10 @@ private slots:
             QCOMPARE(App()->Shown.first(), exact);
             QVERIFY(fits);
             QVERIFY(shown.endsWith(Trailer));
-            // Whole and unmarked for a screen reader, a zero byte as the placeholder drawn.
+            // Unmarked for a screen reader, a zero byte as the placeholder drawn, whole up to
+            // the bound that Described keeps.
             const QString placeheld = QString(exact).replace(QChar(0), QChar(0x2400));
-            QCOMPARE(heard, placeheld);
+            QCOMPARE(heard, TErrorDialog::Described(exact));
             if (typed.size() < 100) {
                 QCOMPARE(Unmarked(shown), placeheld); // fits: shown whole
             }

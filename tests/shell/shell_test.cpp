@@ -124,5 +124,22 @@ TEST(Press, HandsTheAppendWhatThePressFound) {
     }
 }
 
+TEST(Press, AnnouncesWhatItAppendedOrThatNonePasses) {
+    struct Case {
+        const char* appended;
+        bool stopped;
+        const char* announced;
+    } cases[] = {
+        {" 24 25 26", false, "24 25 26"},
+        {" 7", true, "7"}, // the angles before a fault are heard before its dialog
+        {"", false, "No launch angle passes"},
+        {"", true, ""}, // the dialog speaks for a press stopped before any angle
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.appended);
+        EXPECT_EQ(PressAnnouncement(c.appended, c.stopped), c.announced);
+    }
+}
+
 } // namespace
 } // namespace trajectory

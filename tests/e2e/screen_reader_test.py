@@ -1,0 +1,111 @@
+# SPDX-License-Identifier: MIT
+"""End-to-end: what a blind user hears of the real program through Debian's screen reader Orca,
+driven by the keyboard alone, its speech written to a file (tests/support/screen_reader.py)."""
+
+import os
+import re
+import sys
+import unittest
+
+from session import EDIT_NAMES, Session, angles, stop
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_reader import ScreenReader  # noqa: E402
+
+PROGRAM = None
+
+CYRILLIC = re.compile("[\u0400-\u04ff]")
+
+
+class HeardByABlindUser(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session()
+        try:
+            cls.reader = ScreenReader(cls.session.env, cls.session.runtime)
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.reader.stop(send_key=lambda: cls.session.key("shift"))
+        cls.session.close()
+
+    def key(self, *keys, heard=None, timeout=20):
+        """Presses keys; with heard, waits for an utterance matching it after them."""
+        mark = self.reader.mark()
+        self.session.key(*keys)
+        if heard is not None:
+            return self.reader.wait_said(heard, timeout, since=mark)
+        return None
+
+    def type(self, text):
+        # Each character's echo heard before the next, so that no key overtakes Orca.
+        for c in text:
+            self.key(c, heard=f"^{re.escape(c)}\\s*$")
+
+    def test_the_form_the_press_and_the_dialog(self):
+        s, reader = self.session, self.reader
+        mark = reader.mark()
+        process = s.start(PROGRAM)
+        self.addCleanup(stop, process)
+        s.form(s.application())
+
+        # The window by its title as a window, then the focused box by its name.
+        reader.wait_said(f"^{re.escape(EDIT_NAMES[0])} text", 30, since=mark)
+        self.assertIn("Form1 frame", [t.strip(" .") for t in reader.said_since(mark)])
+
+        self.type("20")
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[1])} text")
+        self.type("30")
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[2])} text")
+        self.type("5")
+        focused = reader.mark()
+        button = self.key("Tab", heard="push button")
+        self.assertIn("Траксель", button)
+        reader.wait_said("^Lists the launch angles", since=focused)
+
+        # The press's angles, once, and not the label's whole text.
+        pressed = reader.mark()
+        self.key("space", heard=re.escape(angles((24, 36), (64, 66)).strip()))
+        reader.settle()
+        heard = reader.said_since(pressed)
+        self.assertEqual(sum("24 25 26" in t for t in heard), 1, heard)
+        self.assertFalse(any("label8" in t for t in heard), heard)
+
+        # A second press appends the same angles again: heard once more, on their own.
+        pressed = reader.mark()
+        self.key("space", heard=re.escape(angles((24, 36), (64, 66)).strip()))
+        reader.settle()
+        heard = reader.said_since(pressed)
+        self.assertEqual(sum("24 25 26" in t for t in heard), 1, heard)
+
+        # Back to V0, emptied: the press fails, and the dialog's message is read once, as an
+        # alert, then its focused button.
+        self.key("shift+Tab", "shift+Tab", "shift+Tab", heard=f"^{re.escape(EDIT_NAMES[0])}")
+        self.key("ctrl+a", "BackSpace")
+        reader.settle(0.5)
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[1])}")
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[2])}")
+        self.key("Tab", heard="push button")
+        pressed = reader.mark()
+        self.key("space", heard=r"OK push button")
+        reader.settle()
+        heard = reader.said_since(pressed)
+        message = '"" is an invalid float.'
+        self.assertEqual(sum(message in t for t in heard), 1, heard)
+        self.assertTrue(any("alert" in t for t in heard), heard)
+        self.assertTrue(any("Press Cancel to kill the program" in t for t in heard), heard)
+        # A braille display shows the message with the alert.
+        braille = reader.debug_lines(r"BRAILLE LINE:")
+        self.assertTrue(any(message in line for line in braille), braille[-3:])
+
+        # Escape is Cancel: the program ends.
+        self.key("Escape")
+        self.assertEqual(process.wait(20), 0)
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)
