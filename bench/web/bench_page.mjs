@@ -7,8 +7,9 @@
 //     program's press (BM_PressFresh of bench_window: the Qt window's press with the label's
 //     resize and repaint) and against the native scan alone (BM_Press of bench_calc, the same
 //     scan in x87 extended), and in milliseconds against one frame (16 ms);
-//   - a keystroke in Edit1 holding 100 KB, 1 MB and 10 MB (the key to the edit box laid out
-//     again), against one holding 3 characters;
+//   - a keystroke at the end of Edit1 holding 100 KB, 1 MB and 10 MB, set by script and
+//     pasted for real (Ctrl+V), the key to the box handled and laid out again and to the next
+//     frame, against the same on the bare page (the browser's own input costs the same there);
 //   - a press with 10 MB in Edit1, the first on a fresh page as after a paste (the press to the
 //     error dialog open), against the time the page takes to hand that text to the program
 //     (Edit1's value encoded as UTF-8, as the page's TEdit reads it): the text has to cross
@@ -23,6 +24,7 @@ import { join } from "node:path";
 
 const [pagePath, markupPath, windowNs, scanNs, roundsText] = process.argv.slice(2);
 const rounds = Number(roundsText || 15);
+const heavyRounds = Math.max(5, Math.min(rounds, 9)); // of the rows with megabytes in a box
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = sorted.length >> 1;
@@ -50,6 +52,84 @@ async function firstPaint(url) {
   }));
   await context.close();
   return at;
+}
+
+// Keystrokes at the end of Edit1's text, on the page and on the bare page, for each size and
+// each way of filling the box: by script, and by a real paste (Ctrl+V from the clipboard), after
+// which the browser keeps the pasted text's own layout. Timed from the key: to the input event
+// with the box laid out again, and to the frame after it.
+async function keystrokeRows(bare) {
+  const options = { locale: "en-US", permissions: ["clipboard-read", "clipboard-write"] };
+  const pages = { page: await open(browser, fileUrl(pagePath), options) };
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
+  pages.bare = await context.newPage();
+  await pages.bare.goto(fileUrl(bare));
+  for (const page of Object.values(pages)) {
+    await page.evaluate(() => {
+      const edit = document.getElementById("Edit1");
+      window.benchTimes = [];
+      document.addEventListener("keydown", () => { window.benchStart = performance.now(); }, true);
+      edit.addEventListener("input", () => {
+        void edit.scrollWidth; // lays the line out now
+        const handled = performance.now() - window.benchStart;
+        requestAnimationFrame(() => setTimeout(() =>
+          window.benchTimes.push([handled, performance.now() - window.benchStart])));
+      });
+    });
+  }
+  const fill = async (page, size, way) => {
+    await page.evaluate(() => { document.getElementById("Edit1").value = ""; });
+    if (way === "script") {
+      await page.evaluate((n) => {
+        const edit = document.getElementById("Edit1");
+        edit.value = "7".repeat(n);
+        edit.focus();
+        edit.setSelectionRange(n, n);
+        void edit.scrollWidth;
+      }, size);
+    } else {
+      await page.evaluate((n) => navigator.clipboard.writeText("7".repeat(n)), size);
+      await page.evaluate(() => document.getElementById("Edit1").focus());
+      await page.keyboard.press("Control+V");
+      await page.waitForFunction((n) => document.getElementById("Edit1").value.length === n,
+                                 size, { polling: 100 });
+    }
+    await page.evaluate(() => new Promise((resolve) =>
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve)))));
+  };
+  const keystroke = async (page, size, way) => {
+    await fill(page, size, way);
+    await page.evaluate(() => { window.benchTimes = []; });
+    await page.keyboard.press("7");
+    await page.waitForFunction(() => window.benchTimes.length > 0, null, { polling: 50 });
+    return page.evaluate(() => window.benchTimes[0]);
+  };
+  const rows = [];
+  for (const [size, label] of [[100 * 1024, "100 KB"], [1024 * 1024, "1 MB"],
+                               [10 * 1024 * 1024, "10 MB"]]) {
+    for (const way of ["script", "paste"]) {
+      rows.push({ size, label, way, page: [], bare: [] });
+    }
+  }
+  for (let i = 0; i < heavyRounds; ++i) {
+    for (const row of i % 2 ? [...rows].reverse() : rows) {
+      for (const name of i % 2 ? ["bare", "page"] : ["page", "bare"]) {
+        row[name].push(await keystroke(pages[name], row.size, row.way));
+      }
+    }
+  }
+  for (const row of rows) {
+    const [handled, frame] = [0, 1].map((k) =>
+      [median(row.page.map((t) => t[k])), median(row.bare.map((t) => t[k]))]);
+    const how = row.way === "script" ? "set by script" : "pasted";
+    console.log(`keystroke in Edit1 holding ${row.label}, ${how}: handled ` +
+                `${fixed(handled[0], 1)} ms, bare page ${fixed(handled[1], 1)} ms, ratio ` +
+                `${fixed(handled[0] / handled[1])}; to the next frame ${fixed(frame[0], 1)} ms, ` +
+                `bare page ${fixed(frame[1], 1)} ms, ratio ${fixed(frame[0] / frame[1])} ` +
+                `(target 1.1 at most)`);
+  }
+  await pages.page.context().close();
+  await context.close();
 }
 
 try {
@@ -90,42 +170,8 @@ try {
               `press ${fixed(windowMs, 4)} ms, ratio ${fixed(pressMs / windowMs, 1)}; its scan ` +
               `alone ${fixed(scanMs, 4)} ms, ratio ${fixed(pressMs / scanMs, 1)}`);
 
-  // Keystrokes at the end of Edit1's text: the key to the edit box laid out again.
-  await page.evaluate(() => {
-    const edit = document.getElementById("Edit1");
-    edit.addEventListener("input", () => {
-      void edit.scrollWidth; // lays the line out now
-      window.benchTimes.push(performance.now() - window.benchStart);
-    });
-  });
-  const keystroke = async (size) => {
-    await page.evaluate((n) => {
-      const edit = document.getElementById("Edit1");
-      edit.value = "7".repeat(n);
-      edit.focus();
-      edit.setSelectionRange(n, n);
-      void edit.scrollWidth;
-      window.benchTimes = [];
-    }, size);
-    await page.keyboard.press("7");
-    return page.evaluate(() => window.benchTimes[0]);
-  };
-  const sizes = [3, 100 * 1024, 1024 * 1024, 10 * 1024 * 1024];
-  const strokes = Object.fromEntries(sizes.map((s) => [s, []]));
-  const keystrokeRounds = Math.max(5, Math.min(rounds, 9));
-  for (let i = 0; i < keystrokeRounds; ++i) {
-    for (const size of i % 2 ? [...sizes].reverse() : sizes) {
-      strokes[size].push(await keystroke(size));
-    }
-  }
-  const base = median(strokes[3]);
-  console.log(`keystroke with 3 characters: ${fixed(base, 3)} ms`);
-  for (const [size, label, target] of [[100 * 1024, "100 KB", " (target 1.5 at most)"],
-                                       [1024 * 1024, "1 MB", ""],
-                                       [10 * 1024 * 1024, "10 MB", ""]]) {
-    console.log(`keystroke with ${label}: ${fixed(median(strokes[size]), 3)} ms, ratio ` +
-                `${fixed(median(strokes[size]) / base, 1)}${target}`);
-  }
+  await keystrokeRows(bare);
+
   // A press with 10 MB in Edit1, on a fresh page each round, against the crossing of the text.
   const hugePress = async () => {
     const fresh = await open(browser, fileUrl(pagePath), { locale: "en-US" });
@@ -150,7 +196,7 @@ try {
     return times;
   };
   const huge = { crossing: [], press: [] };
-  for (let i = 0; i < keystrokeRounds; ++i) {
+  for (let i = 0; i < heavyRounds; ++i) {
     const times = await hugePress();
     huge.crossing.push(times.crossing);
     huge.press.push(times.press);
