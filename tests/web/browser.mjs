@@ -62,12 +62,20 @@ export const fileUrl = (path) => pathToFileURL(path).href;
 // The form's controls as a user finds them.
 export const edits = (page) => ["#Edit1", "#Edit2", "#Edit3"].map((id) => page.locator(id));
 
-// Opens url in a fresh context (options: Playwright's context options) and waits until the
-// program has started. Every request that the
-// page makes is listed in page.requested.
+// Opens url in a fresh context (options: Playwright's context options, and `languages`, the
+// browser's languages most preferred first, as navigator.languages gives them) and waits until
+// the program has started. Every request that the page makes is listed in page.requested.
 export async function open(browser, url, options = {}) {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options });
+  const { languages, ...contextOptions } = options;
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 },
+                                             ...contextOptions });
   const page = await context.newPage();
+  if (languages) {
+    const cdp = await context.newCDPSession(page);
+    const { userAgent } = await cdp.send("Browser.getVersion");
+    await cdp.send("Emulation.setUserAgentOverride",
+                   { userAgent, acceptLanguage: languages.join(",") });
+  }
   page.requested = [];
   page.logged = [];
   page.errors = [];

@@ -12,6 +12,7 @@ import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFile
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { gzipSync } from "node:zlib";
 
 const Folder = process.env.TRAJECTORY_WEB_DIR;
 const PageFile = join(Folder, "trajectory.html");
@@ -272,9 +273,11 @@ const tests = {
     await page.mouse.click(ClientWidth - 2, ClientHeight - 2);
     assert.equal(await focused(), "Edit3");
     // Enter in an edit box and Escape anywhere press nothing; Enter and Space on Button1 do.
-    await page.locator("#Edit3").focus();
-    await page.keyboard.press("Enter");
-    await page.keyboard.press("Escape");
+    for (const edit of edits(page)) {
+      await edit.focus();
+      await page.keyboard.press("Enter");
+      await page.keyboard.press("Escape");
+    }
     await page.locator("#Button1").focus();
     await page.keyboard.press("Escape");
     assert.equal(await label8(page), "label8");
@@ -310,6 +313,86 @@ const tests = {
     await press(english, ["20,0", "30", "5"]);
     assert.equal((await dialog(english)).text, '"20,0" is an invalid float.' + Trailer);
     await english.context().close();
+    // Of several languages, the most preferred that the browser knows the numbers of decides.
+    for (const [languages, number, other] of [[["en-US", "de-DE"], "20.0", "20,0"],
+                                              [["de-DE", "en-US"], "20,0", "20.0"],
+                                              [["tlh", "de-DE", "en-US"], "20,0", "20.0"]]) {
+      const page = await open(browser, Page, { languages });
+      assert.deepEqual(await page.evaluate(() => navigator.languages), languages);
+      await press(page, [number, "30", "5"]);
+      assert.equal(await label8(page), First, languages.join());
+      await press(page, [other, "30", "5"]);
+      assert.equal((await dialog(page)).text, `"${other}" is an invalid float.` + Trailer,
+                   languages.join());
+      await page.context().close();
+    }
+  },
+
+  async budgets() {
+    // One file that a slow line still loads at once: 300 KB at most, 120 KB gzip-compressed.
+    const html = readFileSync(PageFile);
+    assert.ok(html.length <= 300 * 1024, `${html.length} bytes`);
+    const compressed = gzipSync(html, { level: 9 }).length;
+    assert.ok(compressed <= 120 * 1024, `${compressed} bytes gzip-compressed`);
+  },
+
+  async errorDialog(browser) {
+    // The dialog as on the desktop: the error icon beside the text, then OK and Cancel in that
+    // order, side by side at its bottom right.
+    const page = await open(browser, Page);
+    await page.locator("#Button1").click();
+    await dialog(page);
+    const face = await page.evaluate(() => {
+      const box = (e) => {
+        const r = e.getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height];
+      };
+      const d = document.getElementById("ErrorDialog");
+      const icon = d.querySelector("svg");
+      return {
+        icon: box(icon), text: box(document.getElementById("ErrorText")),
+        fill: getComputedStyle(icon.querySelector("circle")).fill,
+        buttons: [...d.querySelectorAll("button:not(#ErrorClose)")].map((b) =>
+          [b.id, b.textContent, ...box(b)]),
+        dialog: box(d),
+      };
+    });
+    assert.deepEqual(face.icon.slice(2), [32, 32]);
+    assert.ok(face.icon[0] + face.icon[2] <= face.text[0], "the icon is left of the text");
+    assert.equal(face.fill, "rgb(211, 47, 47)");
+    assert.deepEqual(face.buttons.map((b) => b.slice(0, 2)), [["ErrorOK", "OK"],
+                                                              ["ErrorCancel", "Cancel"]]);
+    const [ok, cancel] = face.buttons.map((b) => b.slice(2));
+    assert.equal(ok[1], cancel[1], "OK and Cancel on one row");
+    assert.ok(ok[0] + ok[2] <= cancel[0], "OK left of Cancel");
+    assert.ok(cancel[0] + cancel[2] > face.dialog[0] + face.dialog[2] - 40, "at the right");
+    assert.ok(ok[1] > face.text[1] + face.text[3] - 1, "under the text");
+    await page.context().close();
+  },
+
+  async focusVisible(browser) {
+    // Each control that the keyboard reaches shows that it has the focus: the form's four and
+    // the dialog's two buttons.
+    const page = await open(browser, Page);
+    const ring = () => page.evaluate(() => {
+      const e = document.activeElement;
+      const s = getComputedStyle(e);
+      return [e.id, e.matches(":focus-visible") && s.outlineStyle !== "none" &&
+                    parseFloat(s.outlineWidth) >= 1];
+    });
+    const seen = [];
+    for (let i = 0; i < TabOrder.length; ++i) {
+      seen.push(await ring());
+      await page.keyboard.press("Tab");
+    }
+    await page.keyboard.press("Shift+Tab");
+    await page.keyboard.press("Enter"); // Button1, with the boxes empty: the dialog
+    await dialog(page);
+    seen.push(await ring());
+    await page.keyboard.press("Tab");
+    seen.push(await ring());
+    assert.deepEqual(seen, [...TabOrder, "ErrorOK", "ErrorCancel"].map((id) => [id, true]));
+    await page.context().close();
   },
 
   async typedTexts(browser) {
@@ -555,6 +638,14 @@ const tests = {
     await dialog(page);
     const record = page.logged.join("\n").split("\n");
     assert.equal(record[0], 'TApplication.HandleException "x\\\\y" is an invalid float');
+    // Then the trace from where it was raised to the guard, a frame a line, numbered from 0:
+    // the module's code offset and function (the page's module keeps no function names).
+    const frames = record.slice(1);
+    assert.ok(frames.length >= 3, record.join("\n"));
+    for (const [i, line] of frames.entries()) {
+      assert.match(line, new RegExp(`^  #${i} 0x[0-9a-f]{8} trajectory\\.wasm\\+0x[0-9a-f]+ ` +
+                                    "wasm-function\\[\\d+\\]$"), record.join("\n"));
+    }
     await page.context().close();
   },
 };
