@@ -7,9 +7,9 @@
 //   quotes the first box whole), against the text's own size, 30 MB in UTF-8.
 #include "Application.h"
 #include "ErrorDialog.h"
+#include "Fpu.h"
 #include "Unit1.h"
 #include "child_process.h"
-#include "Fpu.h"
 #include "ratio_reporter.h"
 
 #include <QKeyEvent>
@@ -34,8 +34,8 @@ public:
     using TApplication::TApplication;
 
 protected:
-    bool ShowErrorDialog(const QString& text) override {
-        TErrorDialog dialog(text, MainForm);
+    bool ShowErrorDialog(std::string_view message) override {
+        TErrorDialog dialog(message, QString::fromStdString(Entry.Title), MainForm);
         QTimer::singleShot(0, &dialog, [&] {
             dialog.repaint();
             dialog.accept();
@@ -64,7 +64,7 @@ double CpuSeconds() {
 // The children: "idle N" prints the processor seconds of 5 s idle with N characters in the
 // focused Edit1; "press" prints the peak resident KiB after a press with 10 MB in each box.
 int Child(int argc, char** argv, const char* kind, long long size) {
-    TDrawnDialogApplication application(argc, argv);
+    TDrawnDialogApplication application(argc, argv, trajectory::ProgramEntry(argv[0], {}));
     TForm1 form;
     Form1 = &form;
     application.MainForm = &form;
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         int childArgc = 1;
         return Child(childArgc, argv, argv[2], std::atoll(argv[3]));
     }
-    TApplication application(argc, argv);
+    TApplication application(argc, argv, trajectory::ProgramEntry(argv[0], {}));
     TForm1 form;
     Form = &form;
     Form1 = &form;

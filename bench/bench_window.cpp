@@ -2,8 +2,8 @@
 // A press through the window, with the label's resize and repaint, when Label8 already holds what
 // 5,000 presses left, against the same press on the fresh "label8".
 #include "Application.h"
-#include "Unit1.h"
 #include "Fpu.h"
+#include "Unit1.h"
 #include "ratio_reporter.h"
 
 #include <QLabel>
@@ -74,7 +74,7 @@ BENCHMARK(BM_QLabelAfter5000)->Iterations(20);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     trajectory::InitFloatingPoint();
-    TApplication application(argc, argv);
+    TApplication application(argc, argv, trajectory::ProgramEntry(argv[0], {}));
     TForm1 form;
     Form = &form;
     application.MainForm = &form;

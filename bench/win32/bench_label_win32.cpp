@@ -54,7 +54,7 @@ double Press(TForm1& form) {
 int wmain(int argc, wchar_t** argv) {
     const int repetitions = argc > 1 ? std::max(1, _wtoi(argv[1])) : 200;
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    TApplication application(instance);
+    TApplication application(instance, trajectory::ProgramEntry("bench_label_win32", {}));
     TForm1 form(instance);
     application.MainForm = form.Handle();
     form.Show(SW_SHOWNOACTIVATE);

@@ -2,8 +2,6 @@
 #include "Application.h"
 
 #include "ErrorDialog.h"
-#include "ErrorText.h"
-#include "Title.h"
 
 #include <cstdlib>
 
@@ -26,18 +24,19 @@ int& ProgramNameOnly(int argc, char** argv) {
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(ProgramNameOnly(argc, argv), ToolkitArgv) {
+TApplication::TApplication(int& argc, char** argv, trajectory::TProgramEntry entry)
+    : QApplication(ProgramNameOnly(argc, argv), ToolkitArgv), Entry(std::move(entry)) {
     Application = this;
-    // The title of every dialog: the program file's name, without folder and extension. Not the
-    // toolkit's display name, which it would append to the caption of every window.
-    Title = QString::fromStdString(trajectory::ApplicationTitle(
-        argc > 0 && argv[0] != nullptr ? std::string_view(argv[0])
-                                       : applicationFilePath().toStdString()));
 }
 
-bool TApplication::ShowErrorDialog(const QString& text) {
-    TErrorDialog dialog(text, MainForm);
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    Dispatch(trajectory::TEvent::Window, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
+bool TApplication::ShowErrorDialog(std::string_view message) {
+    TErrorDialog dialog(message, QString::fromStdString(Entry.Title), MainForm);
     return dialog.exec() == QDialog::Accepted; // Cancel, Escape and the close box reject
 }
 
@@ -46,8 +45,6 @@ void TApplication::Terminate() {
 }
 
 trajectory::TDialogAnswer TApplication::HandleException(std::string_view message) {
-    const std::string text = trajectory::ErrorDialogText(message);
-    return ShowErrorDialog(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
-               ? trajectory::TDialogAnswer::Ok
-               : trajectory::TDialogAnswer::Cancel;
+    return ShowErrorDialog(message) ? trajectory::TDialogAnswer::Ok
+                                    : trajectory::TDialogAnswer::Cancel;
 }

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The application object: the one place where errors of the program's handlers are caught and
-// reported, in the error dialog.
+// The application object: every event of the program delivered inside the shell's error guard,
+// and the error dialog that reports what the guard catches.
 #pragma once
 
 #include <QApplication>
 #include <QString>
 
 #include "ErrorGuard.h"
+#include "Startup.h"
 
-#include <exception>
 #include <string_view>
 #include <utility>
 
@@ -16,36 +16,35 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    TApplication(int& argc, char** argv);
+    TApplication(int& argc, char** argv, trajectory::TProgramEntry entry);
 
     // The window that owns the error dialog.
     QWidget* MainForm = nullptr;
-    // The application's title, the error dialog's title.
-    QString Title;
+    // What the program entry handed down; its title is the error dialog's.
+    const trajectory::TProgramEntry Entry;
 
-    // Runs a handler of the program where Qt calls it. An error escaping from the handler is
-    // caught here, so that no exception unwinds through Qt, and shown in the error dialog.
-    // While the error dialog is open nothing runs: the dialog is modal for every path into the
-    // program, an accessibility action or a queued click as much as the mouse.
-    template <class Handler> void Dispatch(Handler&& handler) noexcept {
-        if (!Guard.IsReporting()) {
-            Guard.Run(
-                std::forward<Handler>(handler),
-                [this](std::string_view message) { return HandleException(message); },
-                [this] { Terminate(); });
-        }
+    // Runs a handler of the program where Qt calls it, inside the error guard, which decides
+    // whether it runs (a press does not while a report is open) and reports what escapes it.
+    template <class Handler> void Dispatch(trajectory::TEvent event, Handler&& handler) noexcept {
+        Guard.Run(
+            event, std::forward<Handler>(handler),
+            [this](std::string_view message) { return HandleException(message); },
+            [this] { Terminate(); });
     }
 
+    // Every event Qt delivers, the program's own widgets' among them, as a window event
+    // inside the guard: no exception unwinds through Qt.
+    bool notify(QObject* receiver, QEvent* event) override;
+
 protected:
-    // Shows the error dialog and returns true when the user chose OK.
-    virtual bool ShowErrorDialog(const QString& text);
+    // Shows the error dialog for an error's message and returns true when the user chose OK.
+    virtual bool ShowErrorDialog(std::string_view message);
     // Ends the program at once with exit status 0.
     virtual void Terminate();
 
 private:
     trajectory::TErrorGuard Guard;
 
-    // Shows the dialog for an error's message and returns the user's answer.
     trajectory::TDialogAnswer HandleException(std::string_view message);
 };
 

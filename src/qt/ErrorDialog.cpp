@@ -2,10 +2,9 @@
 #include "ErrorDialog.h"
 
 #include "Accessible.h"
-#include "Application.h"
-#include "ErrorText.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,11 +12,18 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <algorithm>
+namespace {
 
-TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner), Text(text) {
+QString FromUtf16(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+TErrorDialog::TErrorDialog(std::string_view message, const QString& title, QWidget* owner)
+    : QDialog(owner) {
     InstallAccessibleFactory();
-    setWindowTitle(Application != nullptr ? Application->Title : QString());
     setModal(true);
 
     auto* icon = new QLabel(this);
@@ -28,21 +34,23 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
     icon->setAccessibleName(QStringLiteral("Error")); // what the icon says to a screen reader
 
     // Plain text, exactly as the message has it: never rich text, never a format.
-    auto* message = new QLabel(this);
-    message->setObjectName(QStringLiteral("Message"));
-    message->setTextFormat(Qt::PlainText);
+    auto* text = new QLabel(this);
+    text->setObjectName(QStringLiteral("Message"));
+    text->setTextFormat(Qt::PlainText);
     const QScreen* screen = owner != nullptr && owner->screen() != nullptr
                                 ? owner->screen()
                                 : QGuiApplication::primaryScreen();
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    const QFontMetrics metrics(message->font());
-    // At least five lines of the message, so that a few of its first and last ones always show.
-    message->setText(Displayed(text, metrics, room.width() * 2 / 3,
-                               std::max(5, room.height() / 2 / metrics.lineSpacing() - 3)));
-    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A screen reader gets the text as the press made it, without the marks that only order what
-    // is drawn, bounded as Described says. This label is the dialog's accessible label.
-    message->setAccessibleName(Described(text));
+    const QFontMetrics metrics(text->font());
+    Report_ =
+        MakeReport(message, title, metrics,
+                   trajectory::DialogRoom(room.width(), room.height(), metrics.lineSpacing()));
+    setWindowTitle(FromUtf16(Report_.Title));
+    text->setText(Drawn(Report_));
+    // A screen reader gets the report's accessible text, without the marks that only order what
+    // is drawn, bounded as its description is. This label is the dialog's accessible label.
+    text->setAccessibleName(FromUtf16(Report_.Description()));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // OK then Cancel on every desktop, so a fixed row rather than the platform's button box.
     OkButton = new QPushButton(QStringLiteral("&OK"), this);
@@ -53,7 +61,7 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
 
     auto* body = new QHBoxLayout;
     body->addWidget(icon);
-    body->addWidget(message, 1);
+    body->addWidget(text, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(OkButton);
@@ -64,35 +72,20 @@ TErrorDialog::TErrorDialog(const QString& text, QWidget* owner) : QDialog(owner)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QString TErrorDialog::Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
-                                int maxLines) {
-    const std::u16string shown = trajectory::DialogTextShown(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                            static_cast<std::size_t>(text.size())),
-        maxWidth, maxLines,
-        [&metrics](std::u16string_view line) {
-            return metrics.horizontalAdvance(QString(reinterpret_cast<const QChar*>(line.data()),
-                                                     static_cast<qsizetype>(line.size())));
-        },
-        trajectory::TDirectionMarks::Isolates);
-    return QString(reinterpret_cast<const QChar*>(shown.data()),
-                   static_cast<qsizetype>(shown.size()));
+trajectory::TErrorReport TErrorDialog::MakeReport(std::string_view message, const QString& title,
+                                                  const QFontMetrics& metrics,
+                                                  const trajectory::TRoom& room) {
+    return trajectory::MakeErrorReport(
+        message,
+        std::u16string(reinterpret_cast<const char16_t*>(title.utf16()),
+                       static_cast<std::size_t>(title.size())),
+        room, [&metrics](std::u16string_view line) {
+            return metrics.horizontalAdvance(FromUtf16(line));
+        });
 }
 
-QString TErrorDialog::Described(QString text) {
-    text.replace(QChar(0), QChar(0x2400));
-    if (text.size() <= DescriptionLimit) {
-        return text;
-    }
-    qsizetype head = DescriptionLimit - DescriptionTail;
-    qsizetype tail = text.size() - DescriptionTail;
-    if (text.at(head - 1).isHighSurrogate()) {
-        --head; // never half a character
-    }
-    if (text.at(tail).isLowSurrogate()) {
-        ++tail;
-    }
-    return text.left(head) + QChar(0x2026) + text.mid(tail);
+QString TErrorDialog::Drawn(const trajectory::TErrorReport& report) {
+    return FromUtf16(report.Text(trajectory::TDirectionMarks::Isolates));
 }
 
 void TErrorDialog::showEvent(QShowEvent* event) {

@@ -2,36 +2,34 @@
 // The error dialog of a failed press.
 #pragma once
 
+#include "ErrorReport.h"
+
 #include <QDialog>
 #include <QFontMetrics>
 #include <QString>
 
+#include <string_view>
+
 class QPushButton;
 
 // The modal error dialog: error icon, the text, and the buttons OK (the default) then Cancel.
+// It draws the shell's report of the error, measured in its own font for the room its screen
+// gives.
 class TErrorDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TErrorDialog(const QString& text, QWidget* owner);
+    TErrorDialog(std::string_view message, const QString& title, QWidget* owner);
 
-    // The whole text.
-    QString text() const { return Text; }
+    const trajectory::TErrorReport& Report() const noexcept { return Report_; }
 
-    // What the dialog shows of a text, so that it fits on the screen with its buttons: the
-    // shell's rule (trajectory::DialogTextShown) measured in the dialog's font, the user's text
-    // isolated (FSI, PDI) where it could reorder the message's words.
-    static QString Displayed(const QString& text, const QFontMetrics& metrics, int maxWidth,
-                             int maxLines);
-
-    // What assistive technology reads out of a text (the message label's accessible name): the
-    // whole text up to DescriptionLimit characters; of a longer one, the first DescriptionLimit -
-    // DescriptionTail and the last DescriptionTail characters (the end of the message and the lines
-    // about OK and Cancel) around a "…". A zero shows as U+2400, as on screen: the accessibility
-    // bus's strings would end there.
-    static constexpr qsizetype DescriptionLimit = 10000;
-    static constexpr qsizetype DescriptionTail = 500;
-    static QString Described(QString text);
+    // The report of a message, measured with metrics, for a room.
+    static trajectory::TErrorReport MakeReport(std::string_view message, const QString& title,
+                                               const QFontMetrics& metrics,
+                                               const trajectory::TRoom& room);
+    // The text that the dialog draws of a report: its lines, the user's text between FSI and
+    // PDI where it could reorder the message's words.
+    static QString Drawn(const trajectory::TErrorReport& report);
 
     QPushButton* OkButton;
     QPushButton* CancelButton;
@@ -41,5 +39,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString Text;
+    trajectory::TErrorReport Report_;
 };

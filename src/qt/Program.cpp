@@ -2,9 +2,7 @@
 #include "Program.h"
 
 #include "Application.h"
-#include "DiagnosticLog.h"
 #include "Startup.h"
-#include "Title.h"
 #include "Unit1.h"
 
 #include <QEvent>
@@ -61,15 +59,13 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 } // namespace
 
 int RunProgram(int& argc, char** argv, const std::function<void(TForm1&)>& shown) {
-    // The one option the program reads, and the one variable: where the diagnostic log goes.
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const std::string title = trajectory::ApplicationTitle(argc > 0 ? argv[0] : "");
-    trajectory::OpenDiagnosticLog(arguments,
-                                  std::getenv(trajectory::DiagnosticLogVariable(title).c_str()));
-
-    return trajectory::RunProgram([&] {
+    const trajectory::TProgramEntry entry =
+        trajectory::ProgramEntry(argc > 0 && argv[0] != nullptr ? argv[0] : "",
+                                 std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    // The one variable the program reads: where the diagnostic log goes.
+    return trajectory::StartProgram(entry, std::getenv(entry.LogVariable.c_str()), [&] {
         QtHandler = qInstallMessageHandler(StartupMessage);
-        TApplication application(argc, argv);
+        TApplication application(argc, argv, entry);
         qInstallMessageHandler(QtHandler);
         QGuiApplication::setDesktopFileName(QStringLiteral("org.trajectory.Trajectory"));
         InitResources();

@@ -3,6 +3,7 @@
 
 #include "DiagnosticLogPlatform.h"
 #include "Errors.h"
+#include "Unicode.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -45,41 +46,6 @@ unsigned TakeRaisedTrace() noexcept {
         Raised.Number = 1; // 0 means "no trace"
     }
     return Raised.Number;
-}
-
-bool Continuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the well-formed UTF-8 sequence at the start of text, or 0.
-std::size_t SequenceLength(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80; // the range of the second byte
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF; // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!Continuation(byte(i))) {
-            return 0;
-        }
-    }
-    return length;
 }
 
 } // namespace
@@ -164,7 +130,7 @@ std::string EscapeLogMessage(std::string_view message) {
             escaped += "\\t";
         } else if (byte >= 0x20 && byte < 0x7F) {
             escaped += static_cast<char>(byte);
-        } else if (const std::size_t length = byte >= 0x80 ? SequenceLength(message) : 0;
+        } else if (const std::size_t length = byte >= 0x80 ? Utf8SequenceLength(message) : 0;
                    length > 0 && !(byte == 0xC2 && static_cast<unsigned char>(message[1]) < 0xA0)) {
             escaped += message.substr(0, length); // U+00A0 and above, C1 controls aside
             taken = length;

@@ -2,6 +2,7 @@
 // The diagnostic log on Windows: a file opened by its UTF-16 name, and the stack walked by
 // RtlCaptureStackBackTrace (frame pointers, which the build keeps).
 #include "DiagnosticLogPlatform.h"
+#include "Unicode.h"
 
 #include <windows.h>
 
@@ -11,22 +12,13 @@ namespace {
 HANDLE LogFile = INVALID_HANDLE_VALUE;
 
 std::wstring Widened(const std::string& text) {
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-    return wide;
+    const std::u16string wide = Utf16FromUtf8(text);
+    return std::wstring(wide.begin(), wide.end());
 }
 
 std::string Narrowed(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) {
-        return {};
-    }
-    std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
-    narrow.pop_back();
-    return narrow;
+    const std::wstring_view wide(text);
+    return Utf8FromUtf16(std::u16string(wide.begin(), wide.end()));
 }
 
 } // namespace

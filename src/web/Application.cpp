@@ -9,30 +9,17 @@ using emscripten::val;
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(std::string title) : Title_(std::move(title)) {
+TApplication::TApplication(trajectory::TProgramEntry entry) : Entry(std::move(entry)) {
     Application = this;
 }
 
 trajectory::TDialogAnswer TApplication::HandleException(std::string_view message) {
-    try {
-        DialogOpen = true;
-        trajectory::web::ShowErrorDialog(Title_, message);
-    } catch (...) {
-        DialogOpen = false; // the guard goes on as after OK
-        throw;
-    }
+    trajectory::web::ShowErrorDialog(Guard.OpenReport(), Entry.Title, message);
     return trajectory::TDialogAnswer::Later;
 }
 
-void TApplication::Ignore() noexcept {
-    if (!DialogOpen) {
-        return;
-    }
-    DialogOpen = false;
-    try {
-        trajectory::web::CloseErrorDialog();
-    } catch (...) {
-    }
+void TApplication::Answer(unsigned report, trajectory::TDialogAnswer answer) noexcept {
+    Guard.Answer(report, answer, [] { Terminate(); });
 }
 
 void TApplication::Terminate() noexcept {

@@ -1,51 +1,47 @@
 // SPDX-License-Identifier: MIT
-// The application object of the page: the one place where errors of the program's handlers are
-// caught and reported, in the error dialog, and the end of the program.
+// The application object of the page: every handler of the program run inside the shell's
+// error guard, the error dialog that reports what the guard catches, and the end of the
+// program.
 #pragma once
 
 #include "ErrorGuard.h"
+#include "Startup.h"
 
-#include <string>
 #include <string_view>
 #include <utility>
 
 class TApplication {
 public:
-    // title: the application's title, from the page file's name.
-    explicit TApplication(std::string title);
+    explicit TApplication(trajectory::TProgramEntry entry);
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Runs a handler of the program where the browser calls it. An error escaping from the
-    // handler is caught here, so that no exception unwinds into the browser, and shown in the
-    // error dialog. While that dialog is open no handler of the form runs, by any path: the
-    // dialog does not wait as a desktop one does, so the guard's own flag would not hold.
-    template <class Handler> void Dispatch(Handler&& handler) noexcept {
-        if (IsReporting()) {
-            return;
-        }
+    // What the program entry handed down; its title is the error dialog's.
+    const trajectory::TProgramEntry Entry;
+
+    // Runs a handler of the program where the browser calls it, inside the error guard, which
+    // decides whether it runs (a press does not while a report is open) and reports what
+    // escapes it, so that no exception unwinds into the browser.
+    template <class Handler> void Dispatch(trajectory::TEvent event, Handler&& handler) noexcept {
         Guard.Run(
-            std::forward<Handler>(handler),
+            event, std::forward<Handler>(handler),
             [this](std::string_view message) { return HandleException(message); },
-            [this] { Terminate(); });
+            [] { Terminate(); });
     }
 
-    bool IsReporting() const noexcept { return DialogOpen || Guard.IsReporting(); }
+    // The error dialog's answer for the report it showed: OK goes back to the form as the
+    // press left it; Cancel ends the program. The guard takes it only for the report still
+    // open, so that a late event of a dialog already answered ends nothing.
+    void Answer(unsigned report, trajectory::TDialogAnswer answer) noexcept;
 
-    // The answers of the error dialog.
-    void Ignore() noexcept;    // OK: back to the form as the press left it
-    void Terminate() noexcept; // Cancel, Escape, the close box: the program ends at once
-
-    const std::string& Title() const noexcept { return Title_; }
+    // The program ends at once.
+    static void Terminate() noexcept;
 
 private:
-    // Opens the dialog for an error's message. It does not wait: its buttons answer later, through
-    // Ignore() and Terminate().
+    // Opens the dialog for an error's message; it does not wait, and answers through Answer().
     trajectory::TDialogAnswer HandleException(std::string_view message);
 
     trajectory::TErrorGuard Guard;
-    std::string Title_;
-    bool DialogOpen = false;
 };
 
 extern TApplication* Application;

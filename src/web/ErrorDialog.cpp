@@ -3,17 +3,18 @@
 
 #include "Application.h"
 #include "Controls.h"
-#include "ErrorText.h"
+#include "ErrorGuard.h"
+#include "ErrorReport.h"
 #include "Text.h"
+#include "Unicode.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace trajectory::web {
 namespace {
-
-constexpr char16_t Lrm = u'\u200E', Fsi = u'\u2068', Pdi = u'\u2069';
 
 val Document() {
     return val::global("document");
@@ -33,31 +34,29 @@ val& Measure() {
     return context;
 }
 
-// Puts the message part of the shown text into the dialog. The shell's rule sets a user's text
-// that can reorder apart with an LRM at its line's start and FSI ... PDI around it; the page
-// draws the same isolation with the browser's own <bdi>, so that the text that a screen reader
-// reads has no marks in it (the paragraph is left to right already).
-void ShowMessage(val& element, std::u16string_view message) {
+// The report that the dialog shows, 0 before the first.
+unsigned Shown = 0;
+
+// Draws the report's message lines into the element: a user's text that can reorder in the
+// browser's own <bdi>, so that the text that a screen reader reads has no marks in it (the
+// paragraph is left to right already).
+void ShowMessage(val& element, const TErrorReport& report) {
     element.set("textContent", std::string());
-    while (!message.empty()) {
-        const std::size_t end = std::min(message.find(u'\n'), message.size());
-        std::u16string_view line = message.substr(0, end);
-        const std::size_t open = line.find(Fsi);
-        const std::size_t close = line.rfind(Pdi);
-        if (!line.empty() && line.front() == Lrm && open != line.npos && close != line.npos &&
-            close > open) {
-            element.call<void>("append", ScriptString(line.substr(1, open - 1)));
+    for (std::size_t i = 0; i < report.Message.size(); ++i) {
+        const TReportLine& line = report.Message[i];
+        if (line.Isolate) {
+            element.call<void>("append", ScriptString(line.Before));
             val isolate = Document().call<val>("createElement", std::string("bdi"));
-            isolate.set("textContent", ScriptString(line.substr(open + 1, close - open - 1)));
+            isolate.set("textContent",
+                        ScriptString(line.ClosedUserText(TDirectionMarks::Isolates)));
             element.call<void>("append", isolate);
-            line.remove_prefix(close + 1);
+            element.call<void>("append", ScriptString(line.After));
+        } else {
+            element.call<void>("append", ScriptString(line.Before + line.UserText + line.After));
         }
-        std::u16string rest(line);
-        if (end < message.size()) {
-            rest += u'\n';
+        if (i + 1 < report.Message.size()) {
+            element.call<void>("append", std::string("\n"));
         }
-        element.call<void>("append", ScriptString(rest));
-        message.remove_prefix(std::min(end + 1, message.size()));
     }
 }
 
@@ -99,51 +98,62 @@ void GiveSelectionBack() {
     kept = {};
 }
 
-template <class Handler> void InDialog(Handler&& handler) noexcept {
-    try {
-        handler();
-    } catch (...) {
+// The closing lines, after an empty line.
+std::u16string Closing(const TErrorReport& report) {
+    std::u16string text = u"\n";
+    for (const std::u16string& line : report.Closing) {
+        text += u'\n' + line;
     }
+    return text;
+}
+
+// The dialog's own handlers, as the guard runs them.
+template <class Handler> void InDialog(Handler&& handler) noexcept {
+    TErrorGuard::RunInDialog(std::forward<Handler>(handler));
+}
+
+void Answer(TDialogAnswer answer) {
+    Application->Answer(Shown, answer);
 }
 
 } // namespace
 
-void ShowErrorDialog(const std::string& title, std::string_view message) {
+void ShowErrorDialog(unsigned report, const std::string& title, std::string_view message) {
     val dialog = ElementById("ErrorDialog");
     val text = ElementById("ErrorText");
-    ElementById("ErrorTitle").set("textContent", title);
-    // What the dialog shows, by the shell's rule: it fits two thirds of the window's width, and
-    // half its height, measured in the dialog's font.
+    val messageElement = ElementById("ErrorMessage");
+    val rest = ElementById("ErrorRest");
+    // The room comes from the page as it is: the dialog opened with the two closing lines alone
+    // gives the width that its frame, icon and gaps take beside the text and the height of a
+    // line; the viewport, without scroll bars, what is left. No paint comes between this and
+    // the text drawn below. The style sheet sets no width of its own: the text is as wide as
+    // its widest line, which the rule fitted to this room.
+    messageElement.set("textContent", std::string());
+    rest.set("textContent", ScriptString(std::u16string(ClosingLines[0]) + u"\n" +
+                                         std::u16string(ClosingLines[1])));
+    if (!dialog["open"].as<bool>()) {
+        DropSelection();
+        dialog.call<void>("showModal");
+    }
+    const val textBox = text.call<val>("getBoundingClientRect");
+    const double besideText = dialog.call<val>("getBoundingClientRect")["width"].as<double>() -
+                              textBox["width"].as<double>();
+    const double lineHeight = textBox["height"].as<double>() / 2;
+    const val viewport = Document()["documentElement"];
     val& measure = Measure();
     measure.set("font", val::global("getComputedStyle")(text)["font"]);
-    const val window = val::global("window");
-    const int width = std::max(200, window["innerWidth"].as<int>() * 2 / 3);
-    const double lineHeight = std::max(
-        1.0, std::ceil(measure.call<val>("measureText", std::string("Mg"))["fontBoundingBoxAscent"]
-                           .as<double>() *
-                       1.5));
-    const int lines =
-        std::max(8, static_cast<int>(window["innerHeight"].as<double>() / 2 / lineHeight));
     const val& context = measure;
-    const std::u16string shown = DialogTextShown(
-        Utf16FromUtf8(ErrorDialogText(message)), width, lines,
-        [&context](std::u16string_view line) { return MeasuredWidth(context, line); },
-        TDirectionMarks::Isolates);
-    // The fixed lines, from the last empty line on, are the page's text as they stand.
-    const std::size_t fixed = std::min(shown.rfind(u"\n\n"), shown.size());
-    val messageElement = ElementById("ErrorMessage");
-    ShowMessage(messageElement, std::u16string_view(shown).substr(0, fixed));
-    ElementById("ErrorRest")
-        .set("textContent", ScriptString(std::u16string_view(shown).substr(fixed)));
-    dialog.set("returnValue", std::string());
-    DropSelection();
-    dialog.call<void>("showModal");
+    const TErrorReport shown = MakeErrorReport(
+        message, Utf16FromUtf8(title),
+        DialogRoom(static_cast<int>(viewport["clientWidth"].as<double>() - std::ceil(besideText)),
+                   static_cast<int>(viewport["clientHeight"].as<double>()),
+                   static_cast<int>(std::ceil(lineHeight))),
+        [&context](std::u16string_view line) { return MeasuredWidth(context, line); });
+    ElementById("ErrorTitle").set("textContent", ScriptString(shown.Title));
+    ShowMessage(messageElement, shown);
+    rest.set("textContent", ScriptString(Closing(shown)));
+    Shown = report;
     ElementById("ErrorOK").call<void>("focus"); // the default button
-}
-
-void CloseErrorDialog() {
-    ElementById("ErrorDialog").call<void>("close", std::string("ok"));
-    GiveSelectionBack();
 }
 
 void ListenToErrorDialog() {
@@ -157,27 +167,36 @@ void ListenToErrorDialog() {
 }
 
 void ErrorDialogOk(val /*event*/) {
-    Application->Ignore();
+    InDialog([] {
+        // Answered before it closes: the close event that follows is no answer.
+        Answer(TDialogAnswer::Ok);
+        ElementById("ErrorDialog").call<void>("close");
+        GiveSelectionBack();
+    });
 }
 
 void ErrorDialogCancel(val /*event*/) {
-    Application->Terminate();
+    InDialog([] { Answer(TDialogAnswer::Cancel); });
 }
 
 void ErrorDialogClosed(val event) {
     InDialog([&] {
-        if (event["target"]["returnValue"].as<std::string>() != "ok") {
-            Application->Terminate();
+        // Open again, the dialog shows a later report, which this close does not answer.
+        if (!event["target"]["open"].as<bool>()) {
+            Answer(TDialogAnswer::Cancel); // Escape, unless the report had its answer already
         }
     });
 }
 
 void ErrorDialogKeyDown(val event) {
     InDialog([&] {
+        event.call<void>("stopPropagation");
         const std::string key = event["key"].as<std::string>();
-        if (key == "o" || key == "O") {
+        if ((key == "o" || key == "O") && event["altKey"].as<bool>() &&
+            !event["ctrlKey"].as<bool>() && !event["metaKey"].as<bool>() &&
+            !event["shiftKey"].as<bool>()) {
             event.call<void>("preventDefault");
-            Application->Ignore();
+            ErrorDialogOk(event);
             return;
         }
         if (key != "Tab") {

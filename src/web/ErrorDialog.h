@@ -10,27 +10,26 @@
 
 namespace trajectory::web {
 
-// Opens the dialog over the form for an error's message, titled `title`, with the focus on OK.
-// It does not wait, as a desktop dialog does: its buttons answer later, through the
-// application's Ignore() and Terminate().
-void ShowErrorDialog(const std::string& title, std::string_view message);
-
-// Closes the dialog as OK does.
-void CloseErrorDialog();
+// Opens the dialog over the form for the guard's report number `report` of an error's
+// message, titled `title`, with the focus on OK: it draws the shell's report, measured in the
+// dialog's font for the room the page's viewport gives. It does not wait, as a desktop dialog
+// does: its answer comes later, through the application's Answer() for that report.
+void ShowErrorDialog(unsigned report, const std::string& title, std::string_view message);
 
 // Has the browser call the dialog's handlers below.
 void ListenToErrorDialog();
 
 // What the browser calls while the dialog is open (main.cpp registers them): OK goes back to
 // the form; Cancel, the close box and Escape (the browser closes a modal dialog on Escape by
-// itself) end the program. They run while the application's guard runs nothing: an error in
-// them (out of memory) cannot be shown in another dialog, and is dropped, so that nothing
-// unwinds into the browser.
+// itself) end the program. Each answers for the report the dialog shows; a close event that
+// comes after the dialog was answered, or opened again for another report, answers nothing.
+// They run as the guard runs a dialog's own handlers: an error in them (out of memory) cannot
+// be shown in another dialog, and is dropped, so that nothing unwinds into the browser.
 void ErrorDialogOk(emscripten::val event);
 void ErrorDialogCancel(emscripten::val event);
 void ErrorDialogClosed(emscripten::val event);
-// Inside the dialog, Tab and Shift+Tab go between OK and Cancel only, and O (the access key of
-// OK, with Alt or without, as in a desktop dialog) chooses OK.
+// Inside the dialog, Tab and Shift+Tab go between OK and Cancel only, and Alt+O (the access key
+// of OK, with no other modifier) chooses OK. No key of the dialog reaches the form's handlers.
 void ErrorDialogKeyDown(emscripten::val event);
 // A click beside the buttons, or on the page behind the dialog, leaves the focus where it was,
 // so that Enter still chooses OK.

@@ -2,7 +2,6 @@
 #include "Program.h"
 
 #include "Application.h"
-#include "DiagnosticLog.h"
 #include "ErrorDialog.h"
 #include "Startup.h"
 #include "Title.h"
@@ -11,30 +10,29 @@
 #include <emscripten/val.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using emscripten::val;
 
 namespace {
 
-// The application's title: the page file's name without its extension ("trajectory" for
-// trajectory.html, "calc.v2" for calc.v2.html); "trajectory" where the address names no file.
-std::string PageTitle() {
-    const std::string path =
+// The entry's value: the page file's path (its name without the extension is the title,
+// "trajectory" for trajectory.html, "calc.v2" for calc.v2.html, and "trajectory" where the
+// address names no file), and the page's one option, in its address's query: "debug-log"
+// writes the diagnostic log to the browser's console.
+trajectory::TProgramEntry Entry() {
+    std::string path =
         val::global("decodeURIComponent")(val::global("location")["pathname"]).as<std::string>();
-    std::string title = trajectory::ApplicationTitle(path);
-    return title.empty() ? "trajectory" : title;
-}
-
-// The page's one option, in its address's query: "debug-log" writes the diagnostic log to the
-// browser's console.
-void OpenLog() {
+    if (trajectory::ApplicationTitle(path).empty()) {
+        path = "trajectory";
+    }
     const val search = val::global("URLSearchParams").new_(val::global("location")["search"]);
     std::vector<std::string> arguments;
     if (search.call<bool>("has", std::string("debug-log"))) {
         arguments.emplace_back("--debug-log=console");
     }
-    trajectory::OpenDiagnosticLog(arguments, nullptr);
+    return trajectory::ProgramEntry(path, std::move(arguments));
 }
 
 // Served over HTTP(S), the page can be installed and keeps working offline: its manifest and
@@ -61,9 +59,10 @@ void OfferInstalling() {
 } // namespace
 
 int RunProgram() {
-    OpenLog();
-    return trajectory::RunProgram([] {
-        static TApplication application(PageTitle());
+    static const trajectory::TProgramEntry entry = Entry();
+    // The page reads no environment.
+    return trajectory::StartProgram(entry, nullptr, [] {
+        static TApplication application(entry);
         static TForm1 form;
         Form1 = &form;
         trajectory::web::ListenToErrorDialog();

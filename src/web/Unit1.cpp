@@ -62,7 +62,7 @@ void TForm1::Show() {
 }
 
 void TForm1::ControlEvent(int connection, val event) {
-    Application->Dispatch([&] {
+    Application->Dispatch(trajectory::TEvent::Press, [&] {
         // The control that the event came to.
         TControl sender(event["currentTarget"]);
         (Form1->*Bound.at(static_cast<std::size_t>(connection)))(&sender);
@@ -70,11 +70,11 @@ void TForm1::ControlEvent(int connection, val event) {
 }
 
 void TForm1::KeyDown(val event) {
-    Application->Dispatch([&] { Form1->FormKeyDown(event); });
+    Application->Dispatch(trajectory::TEvent::Window, [&] { Form1->FormKeyDown(event); });
 }
 
 void TForm1::MouseDown(val event) {
-    Application->Dispatch([&] { Form1->FormMouseDown(event); });
+    Application->Dispatch(trajectory::TEvent::Window, [&] { Form1->FormMouseDown(event); });
 }
 
 void TForm1::Button1Click(TControl* /*Sender*/) {

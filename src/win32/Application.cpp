@@ -2,16 +2,12 @@
 #include "Application.h"
 
 #include "ErrorDialog.h"
-#include "ErrorText.h"
 #include "Text.h"
-#include "Title.h"
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(HINSTANCE instance)
-    : Instance_(instance),
-      Title(trajectory::win32::WideFromUtf8(trajectory::ApplicationTitle(
-          trajectory::win32::Utf8FromWide(trajectory::win32::ProgramPath())))) {
+TApplication::TApplication(HINSTANCE instance, const trajectory::TProgramEntry& entry)
+    : Instance_(instance), Title(trajectory::win32::WideFromUtf8(entry.Title)) {
     Application = this;
 }
 
@@ -63,8 +59,7 @@ void TApplication::KeepNoDefaultButton() const {
 }
 
 trajectory::TDialogAnswer TApplication::HandleException(std::string_view message) {
-    const std::wstring text = trajectory::win32::WideFromUtf8(trajectory::ErrorDialogText(message));
-    return trajectory::win32::ShowErrorDialog(Instance_, MainForm, Title, text)
+    return trajectory::win32::ShowErrorDialog(Instance_, MainForm, Title, message)
                ? trajectory::TDialogAnswer::Ok
                : trajectory::TDialogAnswer::Cancel;
 }

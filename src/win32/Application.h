@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "ErrorGuard.h"
+#include "Startup.h"
 
 #include <exception>
 #include <string>
@@ -14,7 +15,7 @@
 
 class TApplication {
 public:
-    explicit TApplication(HINSTANCE instance);
+    TApplication(HINSTANCE instance, const trajectory::TProgramEntry& entry);
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
@@ -23,18 +24,16 @@ public:
     // The window that owns the error dialog and whose controls the keyboard moves between.
     HWND MainForm = nullptr;
 
-    // Runs a handler of the program where Windows calls it. An error escaping from the handler is
-    // caught here, so that no exception unwinds through user32, and shown in the error dialog.
-    template <class Handler> void Dispatch(Handler&& handler) noexcept {
+    // Runs a handler of the program where Windows calls it, inside the error guard, which
+    // decides whether it runs (a press does not while a report is open, though the dialog's own
+    // message loop still delivers a click posted to Button1, or an accessibility action) and
+    // reports what escapes it, so that no exception unwinds through user32.
+    template <class Handler> void Dispatch(trajectory::TEvent event, Handler&& handler) noexcept {
         Guard.Run(
-            std::forward<Handler>(handler),
+            event, std::forward<Handler>(handler),
             [this](std::string_view message) { return HandleException(message); },
             [] { ExitProcess(0); }); // Cancel: at once, nothing else asked or shown
     }
-
-    // True while the error dialog is open: no press runs then, by any path (the dialog's own
-    // message loop still delivers a click posted to Button1, or an accessibility action).
-    bool IsReporting() const noexcept { return Guard.IsReporting(); }
 
     // Runs the message loop until the main window is gone; returns the exit status.
     int Run();
@@ -51,7 +50,7 @@ private:
     void KeepNoDefaultButton() const;
 
     HINSTANCE Instance_;
-    std::wstring Title; // of every dialog: the program file's name
+    std::wstring Title; // of every dialog: the entry's title
 };
 
 extern TApplication* Application;

@@ -2,7 +2,8 @@
 #include "ErrorDialog.h"
 
 #include "Dpi.h"
-#include "ErrorText.h"
+#include "ErrorGuard.h"
+#include "ErrorReport.h"
 #include "Exported.h"
 #include "Owned.h"
 #include "resource.h"
@@ -15,21 +16,6 @@ namespace trajectory::win32 {
 
 namespace {
 
-// What the dialog shows of a text, measured in dc's font: the shell's rule, with marks that
-// every Windows font draws as nothing.
-std::wstring Displayed(std::wstring_view text, HDC dc, int maxWidth, int maxLines) {
-    const std::u16string shown = DialogTextShown(
-        std::u16string(text.begin(), text.end()), maxWidth, maxLines,
-        [dc](std::u16string_view line) {
-            const std::wstring wide(line.begin(), line.end());
-            SIZE size{};
-            GetTextExtentPoint32W(dc, wide.data(), static_cast<int>(wide.size()), &size);
-            return static_cast<int>(size.cx);
-        },
-        TDirectionMarks::Embeddings);
-    return std::wstring(shown.begin(), shown.end());
-}
-
 // The rectangle of the work area of the monitor the window is on.
 RECT WorkArea(HWND window) {
     MONITORINFO monitor{};
@@ -41,21 +27,32 @@ RECT WorkArea(HWND window) {
     return monitor.rcWork;
 }
 
-// The text shortened to fit the owner's screen, measured in the given font. `wraps` is how many
-// lines a line as wide as two thirds of the screen may take in the dialog.
-std::wstring FittedText(std::wstring_view text, HWND owner, HFONT font, int wraps) {
+// The report of a message for a dialog whose text is drawn in `font` on the owner's screen.
+// `wraps` is how many lines a line as wide as the room may take in the dialog.
+TErrorReport Report(std::string_view message, const std::wstring& title, HWND owner, HFONT font,
+                    int wraps) {
     const RECT room = WorkArea(owner);
     const TWindowDC dc;
     const TSelected selected(dc.get(), font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.get(), &metrics);
-    const int lineSpacing =
-        std::max(1, static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading));
-    // At least eight lines, so that the last four (the empty line and the two about OK and
-    // Cancel among them) always stay.
-    return Displayed(
-        text, dc.get(), (room.right - room.left) * 2 / 3,
-        std::max(8, static_cast<int>(room.bottom - room.top) / 2 / lineSpacing / wraps));
+    const int lineSpacing = static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading);
+    return MakeErrorReport(
+        message, std::u16string(title.begin(), title.end()),
+        DialogRoom(room.right - room.left, room.bottom - room.top, lineSpacing * wraps),
+        [&dc](std::u16string_view line) {
+            const std::wstring wide(line.begin(), line.end());
+            SIZE size{};
+            GetTextExtentPoint32W(dc.get(), wide.data(), static_cast<int>(wide.size()), &size);
+            return static_cast<int>(size.cx);
+        });
+}
+
+// The text that the dialog draws of a report: the user's text between marks that every
+// Windows font draws as nothing, where it could reorder the message's words.
+std::wstring Drawn(const TErrorReport& report) {
+    const std::u16string text = report.Text(TDirectionMarks::Embeddings);
+    return std::wstring(text.begin(), text.end());
 }
 
 TFontHandle MessageFontFor(HWND owner) {
@@ -71,8 +68,7 @@ bool VisualStylesOn() {
     return isAppThemed != nullptr && isAppThemed() != FALSE;
 }
 
-bool ShowTaskDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
-                    const std::wstring& text, bool& shown) {
+bool ShowTaskDialog(HINSTANCE instance, HWND owner, const TErrorReport& report, bool& shown) {
     using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
     const auto taskDialogIndirect = Exported<TaskDialogIndirectFunction>(
         GetModuleHandleW(L"comctl32.dll"), "TaskDialogIndirect");
@@ -87,6 +83,8 @@ bool ShowTaskDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
     config.hwndParent = owner;
     config.hInstance = instance;
     config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_SIZE_TO_CONTENT;
+    const std::wstring title(report.Title.begin(), report.Title.end());
+    const std::wstring text = Drawn(report);
     config.pszWindowTitle = title.c_str();
     config.pszMainIcon = TD_ERROR_ICON;
     config.pszContent = text.c_str();
@@ -103,34 +101,36 @@ bool ShowTaskDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
 
 // The program's own dialog, from the template IDD_ERROR.
 struct TFallbackDialog {
+    std::string_view Message;
     const std::wstring& Title;
-    const std::wstring& Text;
 
     static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        // No exception leaves a dialog procedure; this one runs inside the error report, so a
-        // failure here just closes the dialog as OK would.
-        try {
-            switch (message) {
-            case WM_INITDIALOG:
-                reinterpret_cast<TFallbackDialog*>(lParam)->Layout(dialog);
-                return TRUE;
-            case WM_COMMAND:
-                if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                    EndDialog(dialog, LOWORD(wParam));
-                    return TRUE;
-                }
-                return FALSE;
-            }
-        } catch (...) {
+        // The report's own dialog: a failure here just closes it as OK would.
+        INT_PTR result = FALSE;
+        if (!TErrorGuard::RunInDialog([&] { result = Handle(dialog, message, wParam, lParam); })) {
             EndDialog(dialog, IDOK);
             return TRUE;
+        }
+        return result;
+    }
+
+    static INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+        switch (message) {
+        case WM_INITDIALOG:
+            reinterpret_cast<TFallbackDialog*>(lParam)->Layout(dialog);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, LOWORD(wParam));
+                return TRUE;
+            }
+            return FALSE;
         }
         return FALSE;
     }
 
     // Title, icon and text; then the text's static, the buttons and the dialog sized around it.
     void Layout(HWND dialog) const {
-        SetWindowTextW(dialog, Title.c_str());
         const HWND icon = GetDlgItem(dialog, IDC_ERROR_ICON);
         const HWND label = GetDlgItem(dialog, IDC_ERROR_TEXT);
         const HWND ok = GetDlgItem(dialog, IDOK);
@@ -138,7 +138,9 @@ struct TFallbackDialog {
         SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_ERROR)), 0);
 
         const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-        const std::wstring shown = FittedText(Text, GetParent(dialog), font, 1);
+        const TErrorReport report = Report(Message, Title, GetParent(dialog), font, 1);
+        SetWindowTextW(dialog, std::wstring(report.Title.begin(), report.Title.end()).c_str());
+        const std::wstring shown = Drawn(report);
         SetWindowTextW(label, shown.c_str());
         RECT textRect{0, 0, 0, 0};
         {
@@ -194,18 +196,18 @@ struct TFallbackDialog {
 } // namespace
 
 bool ShowErrorDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
-                     std::wstring_view text) {
+                     std::string_view message) {
     const TFontHandle font = MessageFontFor(owner);
     // The task dialog chooses its own width and may wrap a long line in two.
-    const std::wstring shown = FittedText(
-        text, owner, font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), 2);
+    const TErrorReport report =
+        Report(message, title, owner,
+               font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), 2);
     bool taskDialogShown = false;
-    const bool ok = ShowTaskDialog(instance, owner, title, shown, taskDialogShown);
+    const bool ok = ShowTaskDialog(instance, owner, report, taskDialogShown);
     if (taskDialogShown) {
         return ok;
     }
-    const std::wstring whole(text);
-    TFallbackDialog dialog{title, whole};
+    TFallbackDialog dialog{message, title};
     const INT_PTR answer =
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_ERROR), owner, &TFallbackDialog::Procedure,
                         reinterpret_cast<LPARAM>(&dialog));

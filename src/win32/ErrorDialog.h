@@ -9,11 +9,12 @@
 
 namespace trajectory::win32 {
 
-// Shows the dialog owned by `owner` (a task dialog where comctl32 has one and visual styles are
-// on, else the program's own dialog, from its resources, with the same title, icon, text and
-// buttons) and returns true when the user chose OK. Cancel, Escape and the
-// close box return false.
+// Shows the dialog for an error's message (UTF-8), owned by `owner`: a task dialog where
+// comctl32 has one and visual styles are on, else the program's own dialog, from its
+// resources, with the same title, icon, text and buttons; each draws the shell's report of the
+// message, measured in its own font. Returns true when the user chose OK; Cancel, Escape and
+// the close box return false.
 bool ShowErrorDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
-                     std::wstring_view text);
+                     std::string_view message);
 
 } // namespace trajectory::win32

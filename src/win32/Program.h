@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-// Sets up the floating-point unit and reads the regional number format, then creates the
-// application object and the window Form1, shows it and runs the message loop until the program
-// ends; returns the exit status.
+// Makes the program entry's value and runs the shell's start-up (StartProgram) with the Windows
+// part: creates the application object and the window Form1, shows it and runs the message
+// loop until the program ends; returns the exit status.
 int RunProgram(HINSTANCE instance, int show);

@@ -9,11 +9,9 @@
 
 namespace trajectory::win32 {
 
-// UTF-16 to UTF-8. Each unpaired surrogate becomes one "?", the same reduction as Qt's
-// QString::toUtf8(), so that both programs hand the calculation the same bytes.
+// UTF-16 to UTF-8 and back, by the shell's one policy (Unicode.h): an unpaired surrogate
+// becomes "?", a byte that begins no well-formed sequence U+FFFD.
 std::string Utf8FromWide(std::wstring_view text);
-
-// UTF-8 to UTF-16; an invalid byte sequence becomes U+FFFD.
 std::wstring WideFromUtf8(std::string_view text);
 
 // The full path of the program file; empty when it cannot be had.

@@ -313,7 +313,8 @@ LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wPara
         return DefWindowProcW(window, message, wParam, lParam);
     }
     LRESULT result = 0;
-    Application->Dispatch([&] { result = form->WindowProc(message, wParam, lParam); });
+    Application->Dispatch(trajectory::TEvent::Window,
+                          [&] { result = form->WindowProc(message, wParam, lParam); });
     return result;
 }
 
@@ -339,15 +340,12 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TForm1::OnCommand(int id, int code, HWND control) {
-    // Only the layout's events. IDOK and IDCANCEL, which Enter and Escape send, belong to no
-    // control.
-    if (Application->IsReporting()) {
-        return 0;
-    }
+    // Only the layout's events, each a press for the guard. IDOK and IDCANCEL, which Enter and
+    // Escape send, belong to no control.
     for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
         const layout::TConnection& connection = layout::Connections[i];
         if (connection.SenderId == id && NotificationOf(connection.Event) == code) {
-            (this->*Bound[i])(control);
+            Application->Dispatch(trajectory::TEvent::Press, [&] { (this->*Bound[i])(control); });
         }
     }
     return 0;

@@ -2,6 +2,7 @@
 // The window on the offscreen platform: layout, presses, the error dialog, keys and focus.
 #include "Application.h"
 #include "ErrorDialog.h"
+#include "ErrorReport.h"
 #include "NumberEntry.h"
 #include "Unit1.h"
 
@@ -48,9 +49,10 @@ public:
     }
 
 protected:
-    bool ShowErrorDialog(const QString& text) override {
-        Shown << text;
-        TErrorDialog dialog(text, MainForm);
+    bool ShowErrorDialog(std::string_view message) override {
+        const std::string text = trajectory::ErrorDialogText(message);
+        Shown << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        TErrorDialog dialog(message, QString::fromStdString(Entry.Title), MainForm);
         bool ok = true;
         QTimer::singleShot(0, &dialog, [&] {
             ok = Answer ? Answer(dialog) : true;
@@ -84,6 +86,17 @@ QString Unmarked(QString text) {
 
 const QString Trailer = QStringLiteral(
     "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+
+QString FromUtf16(const std::u16string& text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+// What the dialog draws of a message, measured with metrics, for a room.
+QString Displayed(const QString& message, const QFontMetrics& metrics, int maxWidth, int maxLines) {
+    return TErrorDialog::Drawn(
+        TErrorDialog::MakeReport(message.toStdString(), {}, metrics, {maxWidth, maxLines}));
+}
 
 // The layout the tests expect, from tests/expected_layout.json.
 QJsonObject ExpectedLayout() {
@@ -313,7 +326,7 @@ private slots:
         };
         for (const auto& [raise, message] : cases) {
             App()->Shown.clear();
-            Application->Dispatch(raise);
+            Application->Dispatch(trajectory::TEvent::Press, raise);
             QCOMPARE(App()->Shown, QStringList{message + Trailer});
         }
         QCOMPARE(App()->Terminated, 0);
@@ -354,29 +367,13 @@ private slots:
         QCOMPARE(description, QString());
         QCOMPARE(labels,
                  QStringList{QStringLiteral("\"<b>20</b>\" is an invalid float.") + Trailer});
-        QCOMPARE(labelled, QStringList{Application->Title});
+        QCOMPARE(labelled, QStringList{QString::fromStdString(Application->Entry.Title)});
         QCOMPARE(images, QStringList{QStringLiteral("Error")});
 
-        // Up to the bound the label is the whole text, beyond it the start and the end.
-        const qsizetype limit = TErrorDialog::DescriptionLimit;
-        const QString fits = QString(limit - Trailer.size(), QLatin1Char('7')) + Trailer;
-        QCOMPARE(TErrorDialog::Described(fits), fits);
-        const QString huge = QStringLiteral("\"") + QString(1'000'000, QLatin1Char('7')) +
-                             QStringLiteral("\" is an invalid float.") + Trailer;
-        const QString described = TErrorDialog::Described(huge);
-        QCOMPARE(described.size(), limit + 1);
-        QVERIFY(described.startsWith(huge.left(limit - TErrorDialog::DescriptionTail)));
-        QVERIFY(described.endsWith(QStringLiteral("7\" is an invalid float.") + Trailer));
-        QVERIFY(described.contains(QChar(0x2026)));
-        // A character outside the BMP is never cut in half.
-        const QString pairs = QString(QStringLiteral(u"\U0001F642")).repeated(limit);
-        const QString cut = TErrorDialog::Described(pairs);
-        QVERIFY(!cut.at(cut.indexOf(QChar(0x2026)) - 1).isHighSurrogate());
-        QVERIFY(!cut.at(cut.indexOf(QChar(0x2026)) + 1).isLowSurrogate());
-        // A zero would end the text on the accessibility bus: it is read as U+2400 instead.
-        QCOMPARE(TErrorDialog::Described(QStringLiteral("\"2") + QChar(0) + QStringLiteral("0\"") +
-                                         Trailer),
-                 QStringLiteral("\"2") + QChar(0x2400) + QStringLiteral("0\"") + Trailer);
+        // Its bounds, its start and end and its placeholder are the report's (the shell's tests).
+        const QString zero = QStringLiteral("\"2") + QChar(0) + QStringLiteral("0\"");
+        QCOMPARE(FromUtf16(TErrorDialog(zero.toStdString(), {}, nullptr).Report().Description()),
+                 QStringLiteral("\"2") + QChar(0x2400) + QStringLiteral("0\".") + Trailer);
     }
 
     void faultKeepsTheAnglesFoundBeforeIt() {
@@ -559,9 +556,17 @@ private slots:
             QVERIFY(fits);
             QVERIFY(shown.endsWith(Trailer));
             // Unmarked for a screen reader, a zero byte as the placeholder drawn, whole up to
-            // the bound that Described keeps.
+            // the report's bound, beyond it its start and end.
             const QString placeheld = QString(exact).replace(QChar(0), QChar(0x2400));
-            QCOMPARE(heard, TErrorDialog::Described(exact));
+            constexpr auto Limit =
+                static_cast<qsizetype>(trajectory::TErrorReport::DescriptionLimit);
+            constexpr auto Tail = static_cast<qsizetype>(trajectory::TErrorReport::DescriptionTail);
+            if (placeheld.size() <= Limit) {
+                QCOMPARE(heard, placeheld);
+            } else {
+                QCOMPARE(heard,
+                         placeheld.left(Limit - Tail) + QChar(0x2026) + placeheld.right(Tail));
+            }
             if (typed.size() < 100) {
                 QCOMPARE(Unmarked(shown), placeheld); // fits: shown whole
             }
@@ -577,27 +582,28 @@ private slots:
 
     void displayedTextIsShortenedOnlyWhenItDoesNotFit() {
         const QFontMetrics metrics(QApplication::font());
-        const QString fits = QStringLiteral("\"%s\" is an invalid float.\n\nline");
-        QCOMPARE(Unmarked(TErrorDialog::Displayed(fits, metrics, 2000, 10)), fits);
+        const QString fits = QStringLiteral("\"%s\" is an invalid float");
+        QCOMPARE(Unmarked(Displayed(fits, metrics, 2000, 10)), fits + QLatin1Char('.') + Trailer);
         const QString wide = QString(5000, QLatin1Char('x')) + QStringLiteral("END");
-        const QString shortened = TErrorDialog::Displayed(wide, metrics, 300, 10);
-        QVERIFY(metrics.horizontalAdvance(shortened) <= 300);
+        const QString shortened = Displayed(wide, metrics, 300, 10).split('\n').first();
+        const int fixedWidth = metrics.horizontalAdvance(Trailer.split('\n').at(2));
+        QVERIFY(metrics.horizontalAdvance(shortened) <= std::max(300, fixedWidth));
         QVERIFY(shortened.startsWith(QLatin1Char('x')) &&
-                shortened.endsWith(QStringLiteral("END")));
+                shortened.endsWith(QStringLiteral("END.")));
         QVERIFY(shortened.contains(QChar(0x2026)));
         const QString tall = QStringLiteral("a\n").repeated(100) + QStringLiteral("last");
-        const QStringList lines = TErrorDialog::Displayed(tall, metrics, 300, 9).split('\n');
-        QCOMPARE(lines.size(), 9);
+        const QStringList lines = Displayed(tall, metrics, 300, 9).split('\n');
+        QCOMPARE(lines.size(), 9 + 3);
         QCOMPARE(lines.first(), QStringLiteral("a"));
         QCOMPARE(lines.at(4), QString(QChar(0x2026)));
-        QCOMPARE(lines.last(), QStringLiteral("last"));
+        QCOMPARE(lines.at(8), QStringLiteral("last."));
     }
 
     void fixedLinesAreNeverShortened() {
         const QFontMetrics metrics(QApplication::font());
         const QString text = QLatin1Char('"') + QString(300, QLatin1Char('7')) +
-                             QStringLiteral("\" is an invalid float.") + Trailer;
-        const QStringList lines = TErrorDialog::Displayed(text, metrics, 100, 5).split('\n');
+                             QStringLiteral("\" is an invalid float");
+        const QStringList lines = Displayed(text, metrics, 100, 5).split('\n');
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.mid(1), Trailer.split('\n').mid(1));
         QVERIFY(lines.first().contains(QChar(0x2026)));
@@ -624,18 +630,20 @@ private slots:
         const auto drawn = [](const QString& field) {
             QLabel label;
             label.setTextFormat(Qt::PlainText);
-            label.setText(TErrorDialog::Displayed(
-                QLatin1Char('"') + field + QStringLiteral("\" is an invalid float.") + Trailer,
-                QFontMetrics(label.font()), 2000, 20));
+            label.setText(
+                Displayed(QLatin1Char('"') + field + QStringLiteral("\" is an invalid float"),
+                          QFontMetrics(label.font()), 2000, 20));
             label.resize(label.sizeHint());
             return label.grab().toImage();
         };
         QCOMPARE(drawn(typed), drawn(looksLike));
         // A right-to-left word is set apart, not the line: it starts at the left.
         const QString hebrew = QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD");
-        const QString line = TErrorDialog::Displayed(QLatin1Char('"') + hebrew +
-                                                         QStringLiteral("\" is an invalid float."),
-                                                     QFontMetrics(QApplication::font()), 2000, 20);
+        const QString line =
+            Displayed(QLatin1Char('"') + hebrew + QStringLiteral("\" is an invalid float"),
+                      QFontMetrics(QApplication::font()), 2000, 20)
+                .split('\n')
+                .first();
         QCOMPARE(line, QStringLiteral(u"\u200E\"\u2068") + hebrew +
                            QStringLiteral(u"\u2069\" is an invalid float."));
     }
@@ -675,7 +683,7 @@ private slots:
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     trajectory::FormatSettings = {};
-    TestApplication app(argc, argv);
+    TestApplication app(argc, argv, trajectory::ProgramEntry(argv[0], {}));
     FormTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -34,8 +34,9 @@ namespace trajectory {
 // the record.
 [[gnu::noinline]] void LogWhereCaught(const char* message) {
     TErrorGuard guard;
-    guard.Run([message] { RaiseDeepInside(message); },
-              [](std::string_view) noexcept { return TDialogAnswer::Ok; }, [] {});
+    guard.Run(
+        TEvent::Press, [message] { RaiseDeepInside(message); },
+        [](std::string_view) noexcept { return TDialogAnswer::Ok; }, [] {});
 }
 
 namespace {
@@ -228,8 +229,9 @@ TEST_F(DiagnosticLogTest, AnErrorFromElsewhereIsTracedWhereItIsCaught) {
     OpenDiagnosticLog({}, path.c_str()); // the environment variable's value
     LogWhereCaught("first");             // leaves a raise trace behind
     TErrorGuard guard;
-    guard.Run([] { throw std::runtime_error("not ours"); },
-              [](std::string_view) noexcept { return TDialogAnswer::Ok; }, [] {});
+    guard.Run(
+        TEvent::Press, [] { throw std::runtime_error("not ours"); },
+        [](std::string_view) noexcept { return TDialogAnswer::Ok; }, [] {});
 
     // An error whose trace is no longer the last one taken is traced where it is logged too.
     unsigned stale = 0;

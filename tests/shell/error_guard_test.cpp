@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The error guard that every window layer runs its handlers in: what reaches the dialog, and
-// what the dialog's answer does.
+// The error guard that every window layer runs its handlers in: what reaches the dialog, what
+// the dialog's answer does, and which events it refuses while a report is open.
 #include "ErrorGuard.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +26,19 @@ Outcome Guarded(
     const std::function<TDialogAnswer()>& answer = [] { return TDialogAnswer::Ok; }) {
     Outcome outcome;
     TErrorGuard guard;
+    bool later = false;
     guard.Run(
-        handler,
+        TEvent::Press, handler,
         [&](std::string_view message) {
             ++outcome.reports;
             outcome.message = message;
             outcome.reportingInside = guard.IsReporting();
-            return answer();
+            later = answer() == TDialogAnswer::Later;
+            return later ? TDialogAnswer::Later : answer();
         },
         [&] { ++outcome.ends; });
-    EXPECT_FALSE(guard.IsReporting());
+    // Open until answered, for a dialog that answers later.
+    EXPECT_EQ(guard.IsReporting(), later);
     return outcome;
 }
 
@@ -77,6 +80,77 @@ TEST(ErrorGuard, OnlyCancelEndsTheProgram) {
         SCOPED_TRACE(c.answer);
         EXPECT_EQ(Guarded([] { throw EOverflow(); }, c.report).ends, c.ends);
     }
+}
+
+// While a report is open, a press by any path is refused and every other event runs; after the
+// answer, a press runs again.
+TEST(ErrorGuard, RefusesAPressWhileAReportIsOpen) {
+    for (const TDialogAnswer answer : {TDialogAnswer::Ok, TDialogAnswer::Later}) {
+        SCOPED_TRACE(answer == TDialogAnswer::Ok ? "a dialog that waits" : "one that does not");
+        TErrorGuard guard;
+        int presses = 0;
+        int windowEvents = 0;
+        bool refused = false;
+        const auto report = [&](std::string_view) {
+            // Inside the dialog's own loop.
+            refused = !guard.Run(
+                TEvent::Press, [&] { ++presses; },
+                [](std::string_view) { return TDialogAnswer::Ok; }, [] {});
+            guard.Run(
+                TEvent::Window, [&] { ++windowEvents; },
+                [](std::string_view) { return TDialogAnswer::Ok; }, [] {});
+            return answer;
+        };
+        EXPECT_TRUE(guard.Run(
+            TEvent::Press, [] { throw EOverflow(); }, report, [] {}));
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(presses, 0);
+        EXPECT_EQ(windowEvents, 1);
+        EXPECT_EQ(guard.IsReporting(), answer == TDialogAnswer::Later);
+        EXPECT_EQ(guard.Run(
+                      TEvent::Press, [&] { ++presses; }, report, [] {}),
+                  answer == TDialogAnswer::Ok);
+        guard.Answer(guard.OpenReport(), TDialogAnswer::Ok, [] {});
+        EXPECT_FALSE(guard.IsReporting());
+        EXPECT_TRUE(guard.Run(
+            TEvent::Press, [&] { ++presses; }, report, [] {}));
+        EXPECT_EQ(presses, answer == TDialogAnswer::Ok ? 2 : 1);
+    }
+}
+
+// A dialog that answers later answers for the report it showed: a late answer for a report
+// already answered, or one that a later report replaced, changes nothing.
+TEST(ErrorGuard, ALaterAnswerBelongsToTheReportItAnswers) {
+    TErrorGuard guard;
+    int ends = 0;
+    const auto later = [](std::string_view) { return TDialogAnswer::Later; };
+    const auto end = [&] { ++ends; };
+    guard.Run(
+        TEvent::Press, [] { throw EOverflow(); }, later, end);
+    const unsigned first = guard.OpenReport();
+    EXPECT_NE(first, 0u);
+    guard.Answer(first, TDialogAnswer::Ok, end); // OK
+    EXPECT_EQ(guard.OpenReport(), 0u);
+    guard.Run(
+        TEvent::Press, [] { throw EOverflow(); }, later, end); // the next failing press
+    const unsigned second = guard.OpenReport();
+    EXPECT_NE(second, first);
+    guard.Answer(first, TDialogAnswer::Cancel, end); // the first dialog's late close
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(guard.OpenReport(), second);
+    guard.Answer(second, TDialogAnswer::Later, end); // no answer
+    EXPECT_EQ(guard.OpenReport(), second);
+    guard.Answer(second, TDialogAnswer::Cancel, end);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(guard.IsReporting());
+    guard.Answer(second, TDialogAnswer::Cancel, end); // answered already
+    guard.Answer(0, TDialogAnswer::Cancel, end);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST(ErrorGuard, AnErrorInTheDialogsOwnHandlerIsDropped) {
+    EXPECT_TRUE(TErrorGuard::RunInDialog([] {}));
+    EXPECT_FALSE(TErrorGuard::RunInDialog([] { throw std::bad_alloc(); }));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The toolkit-free shell: the error dialog's text, the application's title, the start-up order.
-#include "ErrorText.h"
+// The toolkit-free shell: the error dialog's text, the application's title, the program entry
+// and the start-up order.
+#include "DiagnosticLog.h"
+#include "ErrorReport.h"
 #include "NumberEntry.h"
 #include "Press.h"
 #include "RegionalFormat.h"
@@ -11,6 +13,7 @@
 
 #include <cfenv>
 #include <string>
+#include <vector>
 
 namespace trajectory {
 namespace {
@@ -60,16 +63,33 @@ TEST(ApplicationTitle, IsTheFileNameWithoutFolderAndExtension) {
     }
 }
 
-TEST(RunProgram, SetsUpNumbersBeforeTheToolkitAndReturnsItsStatus) {
+TEST(ProgramEntry, TitleArgumentsAndTheLogVariableMadeOnce) {
+    const TProgramEntry entry =
+        ProgramEntry("C:\\Program Files\\traj\\calc.v2.exe", {"--debug-log=x", "y"});
+    EXPECT_EQ(entry.Title, "calc.v2");
+    EXPECT_EQ(entry.Arguments, (std::vector<std::string>{"--debug-log=x", "y"}));
+    EXPECT_EQ(entry.LogVariable, "calc.v2_debuglog");
+}
+
+TEST(StartProgram, OpensTheLogAndSetsUpNumbersBeforeTheToolkitAndReturnsItsStatus) {
     std::fesetround(FE_UPWARD);
     FormatSettings = {'x', 'y'};
     bool ran = false;
-    const int status = RunProgram([&] {
+    // A log in a folder that does not exist stays off; a page's log is the console.
+    const TProgramEntry entry =
+        ProgramEntry("/usr/bin/trajectory", {"--debug-log=/no-such-folder-here/x.log"});
+    const int status = StartProgram(entry, nullptr, [&] {
         ran = true;
+#if defined(__EMSCRIPTEN__)
+        EXPECT_TRUE(DiagnosticLogIsOpen());
+#else
+        EXPECT_FALSE(DiagnosticLogIsOpen());
+#endif
         EXPECT_EQ(std::fegetround(), FE_TONEAREST);
         EXPECT_EQ(FormatSettings, ReadRegionalFormat());
         return 7;
     });
+    CloseDiagnosticLog();
     EXPECT_TRUE(ran);
     EXPECT_EQ(status, 7);
     FormatSettings = {};

@@ -179,7 +179,7 @@ const tests = {
     // The dialog, and its way back: OK, by Enter (the default), by the mouse, and by its
     // access key.
     const page = await open(browser, Page);
-    for (const answer of ["Enter", "click", "Alt+O", "o"]) {
+    for (const answer of ["Enter", "click", "Alt+O"]) {
       await page.locator("#Button1").click();
       const shown = await dialog(page);
       assert.deepEqual(shown, { title: "trajectory", text: '"" is an invalid float.' + Trailer,
@@ -196,6 +196,11 @@ const tests = {
       await page.mouse.click(100, 200);
       await page.evaluate(() => document.getElementById("Button1").click());
       assert.equal(await page.evaluate(() => document.querySelectorAll("dialog[open]").length), 1);
+      // Only Alt+O is OK's access key: O alone or with any other modifier chooses nothing.
+      for (const other of ["o", "Shift+O", "Control+O", "Control+Alt+O", "Alt+Shift+O"]) {
+        await page.keyboard.press(other);
+        assert.equal(await dialogOpen(page), true, other);
+      }
       if (answer === "click") {
         await page.locator("#ErrorOK").click();
       } else {
@@ -221,6 +226,90 @@ const tests = {
       }
       assert.ok(await ended(other), answer);
       await other.context().close();
+    }
+  },
+
+  async answers(browser) {
+    // The dialog's answer belongs to the report it answers: OK and at once another failing
+    // press, before the browser has delivered the first dialog's close, leave the page running
+    // with the new report's dialog open. By script, and by real keys many times over.
+    const page = await open(browser, Page);
+    await page.locator("#Button1").click();
+    await dialog(page);
+    await page.evaluate(() => {
+      document.getElementById("ErrorOK").click();
+      document.getElementById("Button1").click();
+    });
+    await page.waitForTimeout(100); // time for the late close event
+    assert.equal(page.url(), Page);
+    assert.equal(await dialogOpen(page), true);
+    assert.equal((await dialog(page)).text, '"" is an invalid float.' + Trailer);
+    await page.keyboard.press("Enter");
+    assert.equal(await dialogOpen(page), false);
+    await page.locator("#Button1").focus();
+    for (let i = 0; i < 30; ++i) {
+      await page.keyboard.press("Enter"); // Button1: a failing press
+      await page.keyboard.press("Enter"); // OK, the focus back on Button1
+    }
+    await page.keyboard.press("Enter");
+    await page.waitForTimeout(100);
+    assert.equal(page.url(), Page);
+    assert.equal(await dialogOpen(page), true);
+    assert.equal(await label8(page), "label8");
+    // Escape still answers the dialog it closes.
+    await page.keyboard.press("Escape");
+    assert.ok(await ended(page));
+    await page.context().close();
+  },
+
+  async narrowDialogs(browser) {
+    // On a phone's width and a desktop's the dialog fits the viewport, its closing lines each
+    // keep to one line, and a long message is cut inside the user's text only, on one line.
+    const long = "1".repeat(301);
+    for (const [width, height] of [[320, 568], [360, 640], [800, 600]]) {
+      const page = await open(browser, Page);
+      await page.setViewportSize({ width, height });
+      for (const typed of ["", long]) {
+        await page.locator("#Edit1").fill(typed);
+        await page.locator("#Button1").click();
+        const shown = await dialog(page);
+        const where = `${width}x${height}, ${typed.length} characters`;
+        const lines = await page.evaluate(() => {
+          const text = document.getElementById("ErrorText");
+          // How many lines the browser lays each of the text's lines out on.
+          const laid = [];
+          const walker = document.createTreeWalker(text, NodeFilter.SHOW_TEXT);
+          const range = document.createRange();
+          for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            let start = 0;
+            for (const line of node.data.split("\n")) {
+              if (line.length > 0) {
+                range.setStart(node, start);
+                range.setEnd(node, start + line.length);
+                const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+                laid.push([line, tops.size]);
+              }
+              start += line.length + 1;
+            }
+          }
+          const d = document.getElementById("ErrorDialog").getBoundingClientRect();
+          return { laid, inside: d.left >= 0 && d.right <= innerWidth && d.top >= 0 &&
+                                 d.bottom <= innerHeight };
+        });
+        assert.ok(lines.inside, `${where}: the dialog leaves the viewport`);
+        for (const [line, count] of lines.laid) {
+          assert.equal(count, 1, `${where}: "${line}" takes ${count} lines`);
+        }
+        assert.ok(shown.text.endsWith('" is an invalid float.' + Trailer), where);
+        assert.ok(shown.text.startsWith('"'), where);
+        if (typed) {
+          assert.ok(shown.text.startsWith('"1111') && shown.text.includes("\u2026"), where);
+          assert.ok(shown.text.split("\n")[0].endsWith('1" is an invalid float.'), where);
+        }
+        await page.keyboard.press("Enter");
+        assert.equal(await dialogOpen(page), false, where);
+      }
+      await page.context().close();
     }
   },
 

@@ -39,7 +39,7 @@ std::vector<HWND> ThreadWindows() {
 
 TEST(TForm1, AFormWhoseControlsCannotBeMadeLeavesNoWindow) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    TApplication application(instance);
+    TApplication application(instance, trajectory::ProgramEntry("win32_form_tests", {}));
     const std::vector<HWND> before = ThreadWindows();
     for (const int made : {0, 1, 7, 12}) {
         SCOPED_TRACE(made);

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+#include "ErrorReport.h"
+
+#include "Unicode.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace trajectory {
+
+namespace {
+
+constexpr char16_t Ellipsis = u'\u2026';
+constexpr char16_t ZeroPlaceholder = u'\u2400';
+constexpr char16_t Lrm = u'\u200E';
+constexpr char16_t Lre = u'\u202A', Rle = u'\u202B', Pdf = u'\u202C', Lro = u'\u202D',
+                   Rlo = u'\u202E';
+constexpr char16_t Lri = u'\u2066', Rli = u'\u2067', Fsi = u'\u2068', Pdi = u'\u2069';
+
+// The message as the dialog shows it, with a full stop added unless it is empty or already
+// ends with one.
+template <class Text> Text WithFullStop(Text message) {
+    if (!message.empty() && message.back() != '.') {
+        message += '.';
+    }
+    return message;
+}
+
+// The one place where a zero becomes its placeholder, for the screen and for assistive
+// technology alike.
+std::u16string Placeheld(std::u16string text) {
+    std::replace(text.begin(), text.end(), u'\0', ZeroPlaceholder);
+    return text;
+}
+
+// The letters and digits of the right-to-left scripts (bidirectional classes R, AL and AN), by
+// their blocks: a few marks and signs among them that are neutral count too, which only ever
+// adds marks where none were needed.
+bool IsRightToLeft(char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+           (c >= 0xFE70 && c <= 0xFEFE) || (c >= 0x10800 && c <= 0x10FFF) ||
+           (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+bool IsDirectionControl(char32_t c) {
+    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+bool SplitsAPair(std::u16string_view text, std::size_t at) {
+    return at > 0 && at < text.size() && IsHighSurrogate(text[at - 1]) && IsLowSurrogate(text[at]);
+}
+
+// The text's first `head` and last `tail` units (fewer, rather than half a pair) around "…".
+std::u16string CutAround(std::u16string_view text, std::size_t head, std::size_t tail) {
+    const std::size_t headEnd = SplitsAPair(text, head) ? head - 1 : head;
+    std::size_t tailStart = text.size() - tail;
+    tailStart = SplitsAPair(text, tailStart) ? tailStart + 1 : tailStart;
+    std::u16string cut(text.substr(0, headEnd));
+    cut += Ellipsis;
+    cut += text.substr(tailStart);
+    return cut;
+}
+
+// Fits the line into maxWidth by cutting its user's text in the middle around "…", keeping as
+// many units of it as fit with the fixed words before and after it.
+void Fit(TReportLine& line, int maxWidth, const TMeasure& width) {
+    const auto lineWidth = [&](std::u16string_view userText) {
+        return width(line.Before + std::u16string(userText) + line.After);
+    };
+    // Measuring a very long text in full would take long: a user's text whose first few
+    // thousand units are already too wide is cut to its two ends first.
+    constexpr std::size_t Probe = 4000;
+    std::u16string& text = line.UserText;
+    if (text.size() > 2 * Probe &&
+        lineWidth(std::u16string_view(text).substr(
+            0, SplitsAPair(text, Probe) ? Probe - 1 : Probe)) > maxWidth) {
+        text = CutAround(text, Probe, Probe);
+    } else if (lineWidth(text) <= maxWidth) {
+        return;
+    }
+    const auto kept = [&](std::size_t units) {
+        return CutAround(text, units - units / 2, units / 2);
+    };
+    std::size_t fits = 0, tooWide = text.size();
+    while (tooWide - fits > 1) {
+        const std::size_t units = fits + (tooWide - fits) / 2;
+        (lineWidth(kept(units)) <= maxWidth ? fits : tooWide) = units;
+    }
+    text = kept(fits);
+}
+
+// The marks that close what a piece of text leaves open, innermost first: a PDF for each
+// embedding or override, a PDI for each isolate, matched as the bidirectional algorithm
+// matches them (a PDF never closes across an isolate; a PDI closes the embeddings inside it).
+std::u16string Closing(std::u16string_view text, TDirectionMarks marks) {
+    std::u16string open; // the open embeddings (PDF) and isolates (PDI), outermost first
+    for (const char16_t c : text) {
+        if (c == Lre || c == Rle || c == Lro || c == Rlo) {
+            open += Pdf;
+        } else if (c == Lri || c == Rli || c == Fsi) {
+            open += Pdi;
+        } else if (c == Pdf) {
+            if (!open.empty() && open.back() == Pdf) {
+                open.pop_back();
+            }
+        } else if (c == Pdi) {
+            const std::size_t isolate = open.rfind(Pdi);
+            if (isolate != open.npos) {
+                open.erase(isolate);
+            }
+        }
+    }
+    if (marks == TDirectionMarks::Isolates) {
+        // Each PDI closes whatever is open inside its isolate.
+        std::erase(open, Pdf);
+    }
+    std::reverse(open.begin(), open.end());
+    return open;
+}
+
+std::vector<std::u16string> Lines(std::u16string_view text) {
+    std::vector<std::u16string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(u'\n', start);
+        lines.emplace_back(text.substr(start, end == text.npos ? text.npos : end - start));
+        if (end == text.npos) {
+            return lines;
+        }
+        start = end + 1;
+    }
+}
+
+// The message's lines, each split around the user's text: that lies between the message's
+// first and last double quote; a message without two is the user's text line by line.
+std::vector<TReportLine> SplitLines(std::u16string_view message) {
+    std::vector<TReportLine> lines;
+    for (std::u16string& text : Lines(message)) {
+        lines.push_back({{}, std::move(text), {}, false});
+    }
+    const std::size_t open = message.find(u'"');
+    const std::size_t close = message.rfind(u'"');
+    if (open == message.npos || close <= open) {
+        return lines;
+    }
+    if (message.substr(0, open).find(u'\n') == message.npos) {
+        TReportLine& first = lines.front();
+        const std::size_t quote = first.UserText.find(u'"') + 1;
+        first.Before = first.UserText.substr(0, quote);
+        first.UserText.erase(0, quote);
+    }
+    if (message.find(u'\n', close) == message.npos) {
+        TReportLine& last = lines.back();
+        const std::size_t quote = last.UserText.rfind(u'"');
+        last.After = last.UserText.substr(quote);
+        last.UserText.erase(quote);
+    }
+    return lines;
+}
+
+} // namespace
+
+std::string ErrorDialogText(std::string_view message) {
+    std::string text = WithFullStop(std::string(message));
+    text += "\n";
+    for (const std::u16string_view line : ClosingLines) {
+        text += '\n' + Utf8FromUtf16(line);
+    }
+    return text;
+}
+
+TRoom DialogRoom(int width, int height, int lineHeight) {
+    return {width * 2 / 3, std::max(5, height / 2 / std::max(1, lineHeight) - 3)};
+}
+
+bool CanReorder(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+            ++i;
+        }
+        if (IsRightToLeft(c) || IsDirectionControl(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::u16string TReportLine::ClosedUserText(TDirectionMarks marks) const {
+    return UserText + Closing(UserText, marks);
+}
+
+std::u16string TReportLine::Marked(TDirectionMarks marks) const {
+    if (!Isolate) {
+        return Before + UserText + After;
+    }
+    const bool isolates = marks == TDirectionMarks::Isolates;
+    std::u16string marked(1, Lrm);
+    marked += Before;
+    marked += isolates ? Fsi : Lre;
+    marked += ClosedUserText(marks);
+    marked += isolates ? Pdi : Pdf;
+    marked += After;
+    return marked;
+}
+
+std::u16string TErrorReport::Description() const {
+    if (AccessibleText.size() <= DescriptionLimit) {
+        return AccessibleText;
+    }
+    return CutAround(AccessibleText, DescriptionLimit - DescriptionTail, DescriptionTail);
+}
+
+std::u16string TErrorReport::Text(TDirectionMarks marks) const {
+    std::u16string text;
+    for (std::size_t i = 0; i < Message.size(); ++i) {
+        text += i > 0 ? u"\n" : u"";
+        text += Message[i].Marked(marks);
+    }
+    text += u'\n';
+    for (const std::u16string& line : Closing) {
+        text += u'\n' + line;
+    }
+    return text;
+}
+
+TErrorReport MakeErrorReport(std::string_view message, std::u16string title, const TRoom& room,
+                             const TMeasure& width) {
+    TErrorReport report;
+    report.Title = std::move(title);
+    report.Width = room.Width;
+    for (std::size_t i = 0; i < ClosingLines.size(); ++i) {
+        report.Closing[i] = ClosingLines[i];
+        report.Width = std::max(report.Width, width(ClosingLines[i]));
+    }
+    const std::u16string shown = Placeheld(WithFullStop(Utf16FromUtf8(message)));
+    report.AccessibleText = shown + u"\n";
+    for (const std::u16string_view line : ClosingLines) {
+        report.AccessibleText += u'\n' + std::u16string(line);
+    }
+
+    std::vector<TReportLine> lines = SplitLines(shown);
+    const auto kept = static_cast<std::size_t>(std::max(room.Lines, 3));
+    if (lines.size() > kept) {
+        const auto head = static_cast<std::ptrdiff_t>(kept - 1) / 2;
+        const auto tail = static_cast<std::ptrdiff_t>(kept - 1) - head;
+        std::vector<TReportLine> fitted(std::make_move_iterator(lines.begin()),
+                                        std::make_move_iterator(lines.begin() + head));
+        fitted.push_back({std::u16string(1, Ellipsis), {}, {}, false});
+        fitted.insert(fitted.end(), std::make_move_iterator(lines.end() - tail),
+                      std::make_move_iterator(lines.end()));
+        lines = std::move(fitted);
+    }
+    for (TReportLine& line : lines) {
+        Fit(line, report.Width, width);
+        line.Isolate = CanReorder(line.Before + line.UserText + line.After);
+    }
+    report.Message = std::move(lines);
+    return report;
+}
+
+} // namespace trajectory

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// The error report: everything that an error dialog shows, decided once for every toolkit. A
+// window layer measures and draws it; it never takes apart a text that the shell wrote.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trajectory {
+
+// The two fixed lines under every message, after an empty line.
+inline constexpr std::array<std::u16string_view, 2> ClosingLines = {
+    u"Press OK to ignore and risk data corruption.", u"Press Cancel to kill the program."};
+
+// The dialog's whole text for an error message (UTF-8): the message, with a full stop added
+// unless it is empty or already ends with one, an empty line, then the two closing lines on
+// lines of their own. Lines end in "\n".
+std::string ErrorDialogText(std::string_view message);
+
+// The width of a line of text as the toolkit draws it, in its own units (pixels, say).
+using TMeasure = std::function<int(std::u16string_view)>;
+
+// The room that a dialog's message may take, in the toolkit's units and lines.
+struct TRoom {
+    int Width = 0;
+    int Lines = 0;
+};
+
+// The one rule for that room, on a screen (the work area, the page's viewport) of width ×
+// height whose text lines lie lineHeight apart: two thirds of the width, and as many message
+// lines as half the height holds less the empty line and the two closing lines, at least five.
+TRoom DialogRoom(int width, int height, int lineHeight);
+
+// The marks with which a toolkit that draws marks sets the user's text apart.
+enum class TDirectionMarks {
+    // FSI ... PDI (as many PDI as close what the text left open): for a toolkit that
+    // implements isolates (Qt, a browser).
+    Isolates,
+    // LRE ... PDF (as many PDF, and PDI, as close what the text left open): marks that every
+    // Windows font draws as nothing.
+    Embeddings,
+};
+
+// Whether a text can be drawn in another order than it is stored: it holds a right-to-left
+// letter or digit (Hebrew, Arabic, Syriac, Thaana, N'Ko, ... and their historic scripts) or an
+// explicit direction control (U+200E, U+200F, U+061C, U+202A to U+202E, U+2066 to U+2069).
+bool CanReorder(std::u16string_view text);
+
+// One line of the message as the dialog shows it: the fixed words before the user's text (the
+// opening quote), the user's text (of a message that quotes nothing, the whole line), and the
+// fixed words after it (the closing quote and " is an invalid float.").
+struct TReportLine {
+    std::u16string Before;
+    std::u16string UserText;
+    std::u16string After;
+    // The line can reorder: the user's text is set apart, so that its words and the fixed
+    // ones still read left to right (FSI/PDI in Qt, LRE/PDF on Windows, <bdi> on the web).
+    bool Isolate = false;
+
+    // The user's text followed by the marks that close whatever it leaves open.
+    std::u16string ClosedUserText(TDirectionMarks marks) const;
+    // The whole line as a toolkit that draws marks shows it: exactly as it stands where it
+    // cannot reorder, else opened by LRM with the user's text between marks.
+    std::u16string Marked(TDirectionMarks marks) const;
+};
+
+// What an error dialog shows, for every toolkit.
+struct TErrorReport {
+    std::u16string Title;
+    // The message fitted to the room: a line wider than the room is cut inside the user's text
+    // around a "…", so that the quotes and the fixed words stay whole; of more lines than the
+    // room holds, the first and last ones are kept around a line "…". No cut leaves half a
+    // surrogate pair. A zero is shown as U+2400, as a placeholder and never a gap.
+    std::vector<TReportLine> Message;
+    // The two closing lines, always whole.
+    std::array<std::u16string, 2> Closing;
+    // The widest that any line is: the room's width, or the widest closing line where that is
+    // wider (no closing line is ever shortened or wrapped).
+    int Width = 0;
+    // What assistive technology reads: the dialog's whole text, unshortened and without marks,
+    // each zero as U+2400 as on the screen (an accessibility bus's strings would end there).
+    std::u16string AccessibleText;
+    // The accessible text as a description: whole up to DescriptionLimit units; of a longer
+    // one the first DescriptionLimit - DescriptionTail and the last DescriptionTail units (the
+    // end of the message and the closing lines) around a "…", never half a pair.
+    static constexpr std::size_t DescriptionLimit = 10000;
+    static constexpr std::size_t DescriptionTail = 500;
+    std::u16string Description() const;
+
+    // The text as a toolkit that draws marks shows it: the message lines, an empty line and the
+    // closing lines, joined by "\n".
+    std::u16string Text(TDirectionMarks marks) const;
+};
+
+// The report of an error's message (UTF-8, any bytes), for a dialog titled title, fitted to room
+// with the toolkit's measure.
+TErrorReport MakeErrorReport(std::string_view message, std::u16string title, const TRoom& room,
+                             const TMeasure& width);
+
+} // namespace trajectory

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// UTF-8 and UTF-16, for every text that crosses between the calculation (UTF-8) and a toolkit
+// or the operating system (UTF-16): one policy for what is not well formed, in both directions.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace trajectory {
+
+constexpr bool IsHighSurrogate(char16_t c) noexcept {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) noexcept {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The length (1 to 4) of the well-formed UTF-8 sequence at the start of text, or 0 when text is
+// empty or does not start with one: a byte that cannot lead, a continuation missing or cut off,
+// an overlong form, a surrogate (U+D800 to U+DFFF) or a code point above U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text) noexcept;
+
+// UTF-8 as UTF-16. Each byte that does not begin a well-formed sequence (see
+// Utf8SequenceLength) becomes one U+FFFD, and decoding goes on at the next byte.
+std::u16string Utf16FromUtf8(std::string_view text);
+
+// UTF-16 as UTF-8. Each unpaired surrogate becomes one "?", the reduction that Qt's
+// QString::toUtf8() makes, so that every program hands the calculation the same bytes for the
+// same typed text.
+std::string Utf8FromUtf16(std::u16string_view text);
+
+} // namespace trajectory
