@@ -177,7 +177,7 @@ bool CanReorder(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+            c = CodePoint(text[i], text[i + 1]);
             ++i;
         }
         if (IsRightToLeft(c) || IsDirectionControl(c)) {

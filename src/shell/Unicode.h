@@ -15,6 +15,10 @@ constexpr bool IsHighSurrogate(char16_t c) noexcept {
 constexpr bool IsLowSurrogate(char16_t c) noexcept {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
+// The code point of a surrogate pair.
+constexpr char32_t CodePoint(char16_t high, char16_t low) noexcept {
+    return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (low - 0xDC00u);
+}
 
 // The length (1 to 4) of the well-formed UTF-8 sequence at the start of text, or 0 when text is
 // empty or does not start with one: a byte that cannot lead, a continuation missing or cut off,

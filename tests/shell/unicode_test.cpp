@@ -108,6 +108,9 @@ TEST(Unicode, Surrogates) {
     for (const char16_t c : {u'\xD7FF', u'\xE000', u'a', u'\0'}) {
         EXPECT_FALSE(IsHighSurrogate(c) || IsLowSurrogate(c));
     }
+    EXPECT_EQ(CodePoint(u'\xD800', u'\xDC00'), U'\U00010000');
+    EXPECT_EQ(CodePoint(u'\xD83D', u'\xDE42'), U'\U0001F642');
+    EXPECT_EQ(CodePoint(u'\xDBFF', u'\xDFFF'), U'\U0010FFFF');
 }
 
 } // namespace
