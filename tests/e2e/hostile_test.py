@@ -11,11 +11,11 @@ import tempfile
 import time
 import unittest
 
-from session import Session, SessionTest, stop, wait_for
+from session import CLOSING_LINES, Session, SessionTest, stop, wait_for
 from xdisplay import Clipboard, grab
 
 PROGRAM = None
-FIXED = ("Press OK to ignore and risk data corruption.", "Press Cancel to kill the program.")
+FIXED = CLOSING_LINES
 
 
 class Desktop:
@@ -106,7 +106,7 @@ class HostileInput(SessionTest):
         _, text = d.dialog()
         self.assertEqual(text.name,
                          '"2\u24000" is an invalid float.\n\n' + "\n".join(FIXED))
-        self.assertTrue(text.name.endswith("Press Cancel to kill the program."))
+        self.assertTrue(text.name.endswith(FIXED[-1]))
 
     def test_no_press_runs_while_the_dialog_is_open(self):
         d, s = self.d, self.session

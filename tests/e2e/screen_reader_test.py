@@ -7,7 +7,7 @@ import re
 import sys
 import unittest
 
-from session import EDIT_NAMES, Session, angles, stop
+from session import CLOSING_LINES, EDIT_NAMES, Session, angles, stop
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import ScreenReader  # noqa: E402
@@ -96,7 +96,7 @@ class HeardByABlindUser(unittest.TestCase):
         message = '"" is an invalid float.'
         self.assertEqual(sum(message in t for t in heard), 1, heard)
         self.assertTrue(any("alert" in t for t in heard), heard)
-        self.assertTrue(any("Press Cancel to kill the program" in t for t in heard), heard)
+        self.assertTrue(any(CLOSING_LINES[-1].rstrip(".") in t for t in heard), heard)
         # A braille display shows the message with the alert.
         braille = reader.debug_lines(r"BRAILLE LINE:")
         self.assertTrue(any(message in line for line in braille), braille[-3:])

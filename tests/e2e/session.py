@@ -27,7 +27,11 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "expect
     CLIENT = tuple(json.load(f)["window"]["client"])
 EDIT_NAMES = ("Initial speed V0, in metres per second", "Distance S, in metres",
               "Height H, in metres")
-TRAILER = "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program."
+# The error dialog's two closing lines, after an empty line, as tests/error_dialog.json has them.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "error_dialog.json"),
+          encoding="utf-8") as f:
+    CLOSING_LINES = tuple(json.load(f)["closing_lines"])
+TRAILER = "\n\n" + "\n".join(CLOSING_LINES)
 
 
 def angles(*ranges):

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ErrorDialog.h"
 #include "ErrorReport.h"
+#include "ExpectedDialog.h"
 #include "NumberEntry.h"
 #include "Unit1.h"
 
@@ -84,8 +85,8 @@ QString Unmarked(QString text) {
     return text;
 }
 
-const QString Trailer = QStringLiteral(
-    "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+const QString Trailer = QStringLiteral("\n\n") + QString::fromUtf8(expected::ClosingOk) +
+                        QLatin1Char('\n') + QString::fromUtf8(expected::ClosingCancel);
 
 QString FromUtf16(const std::u16string& text) {
     return QString(reinterpret_cast<const QChar*>(text.data()),
@@ -441,9 +442,19 @@ private slots:
         App()->Answer = [&](TErrorDialog& dialog) {
             dialog.activateWindow();
             if (QTest::qWaitForWindowActive(&dialog)) {
+                // Only Alt+O is OK's access key: O alone or with another modifier is nothing.
+                for (const auto modifiers :
+                     {Qt::KeyboardModifiers(Qt::NoModifier),
+                      Qt::KeyboardModifiers(Qt::ShiftModifier),
+                      Qt::KeyboardModifiers(Qt::ControlModifier),
+                      Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)}) {
+                    QTest::keyClick(dialog.windowHandle(), Qt::Key_O, modifiers);
+                }
+                QTest::qWait(300); // longer than a mnemonic's click takes
+                viaAltO = dialog.isVisible();
                 QTest::keyClick(dialog.windowHandle(), Qt::Key_O, Qt::AltModifier);
                 // A mnemonic clicks the button as a user would see it, a moment later.
-                viaAltO = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000);
+                viaAltO = viaAltO && QTest::qWaitFor([&] { return !dialog.isVisible(); }, 2000);
             }
             viaAltO = viaAltO && dialog.result() == QDialog::Accepted;
             return true;
@@ -608,8 +619,7 @@ private slots:
         QCOMPARE(lines.mid(1), Trailer.split('\n').mid(1));
         QVERIFY(lines.first().contains(QChar(0x2026)));
         // The message may use the width the fixed lines take anyway.
-        const int fixedWidth = metrics.horizontalAdvance(
-            QStringLiteral("Press OK to ignore and risk data corruption."));
+        const int fixedWidth = metrics.horizontalAdvance(QString::fromUtf8(expected::ClosingOk));
         QVERIFY(metrics.horizontalAdvance(lines.first()) <= fixedWidth);
         QVERIFY(metrics.horizontalAdvance(lines.first()) > fixedWidth - metrics.maxWidth() * 2);
     }

@@ -4,6 +4,7 @@
 // dialog's words, the room itself, and what assistive technology reads. Measured with one unit
 // a character.
 #include "ErrorReport.h"
+#include "ExpectedDialog.h"
 #include "Unicode.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,10 @@
 namespace trajectory {
 namespace {
 
-const std::u16string Trailer =
-    u"\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
-constexpr int FixedWidth = 44; // "Press OK to ignore and risk data corruption."
+const std::u16string ClosingOk = Utf16FromUtf8(expected::ClosingOk);
+const std::u16string ClosingCancel = Utf16FromUtf8(expected::ClosingCancel);
+const std::u16string Trailer = u"\n\n" + ClosingOk + u"\n" + ClosingCancel;
+const int FixedWidth = static_cast<int>(ClosingOk.size()); // the wider, one unit a character
 const std::u16string Tail = u"\" is an invalid float.";
 
 // One unit a character: a surrogate pair is one.
@@ -170,8 +172,7 @@ TEST(ErrorReport, AMessageOfManyLinesKeepsItsFirstAndLastLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.maxLines);
         auto expected = c.lines;
-        expected.insert(expected.end(), {u"", u"Press OK to ignore and risk data corruption.",
-                                         u"Press Cancel to kill the program."});
+        expected.insert(expected.end(), {u"", ClosingOk, ClosingCancel});
         EXPECT_EQ(Lines(Shown(message, 1000, c.maxLines)), expected);
     }
 }

@@ -3,6 +3,7 @@
 // and the start-up order.
 #include "DiagnosticLog.h"
 #include "ErrorReport.h"
+#include "ExpectedDialog.h"
 #include "NumberEntry.h"
 #include "Press.h"
 #include "RegionalFormat.h"
@@ -19,7 +20,7 @@ namespace trajectory {
 namespace {
 
 const std::string Trailer =
-    "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+    std::string("\n\n") + expected::ClosingOk + "\n" + expected::ClosingCancel;
 
 TEST(ErrorDialogText, AddsOneFullStopThenTheTwoFixedLines) {
     struct Case {

@@ -5,7 +5,7 @@
 import { chromium } from "playwright-core";
 
 import assert from "node:assert/strict";
-import { createReadStream, statSync } from "node:fs";
+import { createReadStream, readFileSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -116,8 +116,9 @@ export const angles = (...ranges) =>
   ranges.map(([first, last]) => Array.from({ length: last - first + 1 }, (_, i) => ` ${first + i}`)
     .join("")).join("");
 
-export const Trailer =
-  "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.";
+// The error dialog's two closing lines after an empty line, as tests/error_dialog.json has them.
+export const Trailer = "\n\n" + JSON.parse(readFileSync(new URL("../error_dialog.json",
+  import.meta.url), "utf8")).closing_lines.join("\n");
 
 // The error dialog once it is open: its title, text and whether it is modal.
 export async function dialog(page) {

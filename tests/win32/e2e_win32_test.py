@@ -59,7 +59,10 @@ AT_144 = {ID[c["name"]]: c["measured"]["wine_144"] for c in EXPECTED["controls"]
           if "measured" in c}
 CLIENT = tuple(EXPECTED["window"]["client"])
 TAB_ORDER = tuple(ID[name] for name in EXPECTED["tab_order"])
-TRAILER = ["", "Press OK to ignore and risk data corruption.", "Press Cancel to kill the program."]
+# The error dialog's two closing lines after an empty line, as tests/error_dialog.json has them.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "error_dialog.json"),
+          encoding="utf-8") as f:
+    TRAILER = [""] + json.load(f)["closing_lines"]
 
 
 def angles(*ranges):
