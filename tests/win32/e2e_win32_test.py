@@ -545,6 +545,12 @@ class ErrorDialog(WindowTest):
     def test_alt_o_chooses_ok(self):
         self.press()
         dialog = self.dialog()
+        # As in the Qt dialog and on the page, O with Ctrl is no access key. (O alone and
+        # Shift+O choose OK here, as in every Windows dialog whose focus is on a button.)
+        for keys in ("ctrl+o", "ctrl+alt+o"):
+            self.session.key(keys)
+        time.sleep(0.5)
+        self.call("dialog 1000")  # still open
         self.session.key("alt+o")
         self.call("dialog-gone 20000")
         self.assertIsNone(self.process.poll())
