@@ -143,15 +143,25 @@ void ShowErrorDialog(unsigned report, const std::string& title, std::string_view
     val& measure = Measure();
     measure.set("font", val::global("getComputedStyle")(text)["font"]);
     const val& context = measure;
-    const TErrorReport shown = MakeErrorReport(
-        message, Utf16FromUtf8(title),
-        DialogRoom(static_cast<int>(viewport["clientWidth"].as<double>() - std::ceil(besideText)),
-                   static_cast<int>(viewport["clientHeight"].as<double>()),
-                   static_cast<int>(std::ceil(lineHeight))),
-        [&context](std::u16string_view line) { return MeasuredWidth(context, line); });
-    ElementById("ErrorTitle").set("textContent", ScriptString(shown.Title));
-    ShowMessage(messageElement, shown);
-    rest.set("textContent", ScriptString(Closing(shown)));
+    try {
+        const TErrorReport shown = MakeErrorReport(
+            message, Utf16FromUtf8(title),
+            DialogRoom(
+                static_cast<int>(viewport["clientWidth"].as<double>() - std::ceil(besideText)),
+                static_cast<int>(viewport["clientHeight"].as<double>()),
+                static_cast<int>(std::ceil(lineHeight))),
+            [&context](std::u16string_view line) { return MeasuredWidth(context, line); });
+        ElementById("ErrorTitle").set("textContent", ScriptString(shown.Title));
+        ShowMessage(messageElement, shown);
+        rest.set("textContent", ScriptString(Closing(shown)));
+    } catch (...) {
+        // The report is lost (out of memory), and the program goes on as after OK: no dialog
+        // stays open for it, nor for one it was to replace.
+        Answer(TDialogAnswer::Ok);
+        Shown = 0;
+        dialog.call<void>("close");
+        throw;
+    }
     Shown = report;
     ElementById("ErrorOK").call<void>("focus"); // the default button
 }
