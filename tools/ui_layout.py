@@ -15,11 +15,13 @@ The layout is read once (read_layout) and each output asked for is written from 
     the top) and the layout's connections (`Connections`: the sender's ID and name, the event,
     the name of the form's handler).
 --page: the web page's markup, the template (--template) with the form's caption (for
-    "@CAPTION@"), its name ("@FORM@"), its size ("@FORM_WIDTH@", "@FORM_HEIGHT@"), its controls
-    ("@CONTROLS@") and the application icon (--icon) as a data address ("@ICON@") filled in. The
-    controls are absolutely placed elements in creation order, so that later labels are drawn
-    over earlier ones; an edit box is named by the label to its left on its row, and an
-    accessible name or description in the layout becomes the control's description.
+    "@CAPTION@", and its language attribute for "@CAPTION_LANG@"), its name ("@FORM@"), its
+    size ("@FORM_WIDTH@", "@FORM_HEIGHT@"), its controls ("@CONTROLS@") and the application
+    icon (--icon) as a data address ("@ICON@") filled in. The controls are absolutely placed
+    elements in creation order, so that later labels are drawn over earlier ones. A control is
+    named by its accessible name in the layout (an edit box without one by the label to its left
+    on its row) and described by its accessible description, as on the desktop; a text with
+    Latin letters and no Cyrillic one is marked lang="en" (the page is Russian).
 
 Anything in the layout that an output cannot say (another widget class, a missing geometry, a
 connection to anything but the form, tab stops that name no control) stops the build: the error
@@ -246,9 +248,16 @@ def naming_label(edit, controls):
     return best[1] if best else None
 
 
-def description(control):
-    """What the page says of a control beside its text: its accessible name and description."""
-    return ". ".join(t for t in (control.accessible_name, control.accessible_description) if t)
+def language(text):
+    """The language a text of the layout is marked with on the page: "en" for a text with Latin
+    letters and no Cyrillic one, None (the page's own, Russian) for any other."""
+    cyrillic = any("\u0400" <= ch <= "\u04ff" for ch in text)
+    latin = any("a" <= ch.lower() <= "z" for ch in text)
+    return "en" if latin and not cyrillic else None
+
+
+def lang_attribute(text):
+    return ' lang="%s"' % language(text) if language(text) else ""
 
 
 def page(source, layout, template, icon):
@@ -264,17 +273,20 @@ def page(source, layout, template, icon):
         x, y, w, h = c.rect
         place = "left:%dpx;top:%dpx" % (x, y)
         extra = ""
-        if description(c):
+        # The layout's accessible name names the control, as on the desktop; an edit box
+        # without one is named by its label (not a <label for>, which would take a click on
+        # the label for a click in the box).
+        if c.accessible_name:
+            extra += ' aria-labelledby="%s-name"' % c.name
+        elif c.kind == "Edit" and naming_label(c, controls):
+            extra += ' aria-labelledby="%s"' % naming_label(c, controls)
+        if c.accessible_description:
             extra += ' aria-describedby="%s-about"' % c.name
         if c.tab == 0:
             extra += " autofocus"
-        if c.kind == "Edit" and naming_label(c, controls):
-            # Named by its label for assistive technology; not a <label for>, which would take
-            # a click on the label for a click in the box.
-            extra += ' aria-labelledby="%s"' % naming_label(c, controls)
         if c.kind == "Label":
-            lines.append('<span id="%s" class="TLabel" style="%s">%s</span>'
-                         % (c.name, place, html_text(c.text)))
+            lines.append('<span id="%s" class="TLabel" style="%s"%s>%s</span>'
+                         % (c.name, place, lang_attribute(c.text), html_text(c.text)))
         elif c.kind == "Edit":
             # The browser's own text input: no length limit, no filter, no numeric-only
             # keyboard (it would hide "-" and "e" on some phones), nothing corrected.
@@ -283,13 +295,19 @@ def page(source, layout, template, icon):
                          ' spellcheck="false"%s>' % (c.name, place, w, html_text(c.text), extra))
         else:
             lines.append('<button id="%s" class="TButton" type="button" style="%s;width:%dpx;'
-                         'height:%dpx"%s>%s</button>' % (c.name, place, w, h, extra,
-                                                         html_text(c.text)))
+                         'height:%dpx"%s%s>%s</button>' % (c.name, place, w, h, extra,
+                                                           lang_attribute(c.text),
+                                                           html_text(c.text)))
+    # The names and descriptions, each marked with its language, read only by assistive
+    # technology.
     for c in controls:
-        if description(c):
-            lines.append('<span id="%s-about" hidden>%s</span>' % (c.name, html_text(description(c))))
+        for suffix, text in (("name", c.accessible_name), ("about", c.accessible_description)):
+            if text:
+                lines.append('<span id="%s-%s" hidden%s>%s</span>'
+                             % (c.name, suffix, lang_attribute(text), html_text(text)))
     out = template
-    for key, value in (("@CAPTION@", html_text(layout.caption)), ("@FORM@", layout.name),
+    for key, value in (("@CAPTION@", html_text(layout.caption)),
+                       ("@CAPTION_LANG@", lang_attribute(layout.caption)), ("@FORM@", layout.name),
                        ("@FORM_WIDTH@", str(width)), ("@FORM_HEIGHT@", str(height)),
                        ("@CONTROLS@", "\n".join(lines)),
                        ("@ICON@", "data:image/svg+xml;base64," + base64.b64encode(icon).decode())):

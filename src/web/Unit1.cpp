@@ -41,11 +41,6 @@ TForm1::TForm1()
     : Button1("Button1"), Edit1("Edit1"), Edit2("Edit2"), Edit3("Edit3"), Label1("Label1"),
       Label2("Label2"), Label3("Label3"), Label4("Label4"), Label5("Label5"), Label6("Label6"),
       Label7("Label7"), Label8("Label8"), Label9("Label9") {
-    // The result is what a screen reader should hear after a press: a live status, read out
-    // when it changes.
-    Label8.Handle().call<void>("setAttribute", std::string("role"), std::string("status"));
-    Label8.Handle().call<void>("setAttribute", std::string("aria-labelledby"),
-                               std::string("Label7 Label8 Label9"));
     for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
         const layout::TConnection& connection = layout::Connections[i];
         trajectory::web::Listen(ElementById(connection.Sender), DomEventOf(connection.Event),
@@ -82,11 +77,32 @@ void TForm1::Button1Click(TControl* /*Sender*/) {
     const std::string edit2 = Edit2.Text();
     const std::string edit3 = Edit3.Text();
 
-    trajectory::ScanAndAppend(edit1, edit2, edit3, [this](const std::string& appended) {
-        if (!appended.empty()) {
-            Label8.SetCaption(Label8.Caption() + appended);
-        }
-    });
+    trajectory::TPressFound found;
+    trajectory::ScanAndAppend(
+        edit1, edit2, edit3,
+        [this, &found](const std::string& appended) {
+            if (!appended.empty()) {
+                Label8.SetCaption(Label8.Caption() + appended);
+            }
+            Announce(trajectory::PressAnnouncement(appended, found.Stopped));
+        },
+        &found);
+}
+
+void TForm1::Announce(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    // Two live regions in turn, the other one emptied, so that each announcement is a whole new
+    // text in its region (a browser reports what changes in a region's text, and a text equal to
+    // the one it held is no change). The second region's text ends in a no-break space, which no
+    // voice speaks: a screen reader drops an insertion equal to the one it last presented (Orca
+    // does), and a press that appends what the last one did is still heard.
+    static int turn = 0;
+    turn = 1 - turn;
+    ElementById(turn == 0 ? "Announcement0" : "Announcement1")
+        .set("textContent", turn == 0 ? text : text + "\u00a0");
+    ElementById(turn == 0 ? "Announcement1" : "Announcement0").set("textContent", std::string());
 }
 
 void TForm1::FormKeyDown(const val& event) {

@@ -51,6 +51,10 @@ public:
     static void ControlEvent(int connection, emscripten::val event);
     static void KeyDown(emscripten::val event);
     static void MouseDown(emscripten::val event);
+
+private:
+    // Has a screen reader say text once (the page's live status); an empty text says nothing.
+    static void Announce(const std::string& text);
 };
 
 // The program's one form.

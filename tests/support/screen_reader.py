@@ -9,8 +9,10 @@ with settings of their own in a folder of the caller's, so nothing of the user's
 written. Orca keeps its debug output in a buffer until it exits unless it writes to a terminal,
 so it runs under script(1), whose pseudo-terminal is copied to a file as it comes."""
 
+import fcntl
 import os
 import re
+import tempfile
 import signal
 import subprocess
 import time
@@ -59,7 +61,13 @@ class ScreenReader:
     starts only once a user, and the test never replaces the user's."""
 
     def __init__(self, env, folder, window_manager=True):
+        # One Orca a user: the tests' own screen readers take turns (a lock held until stop()),
+        # and the user's own is never replaced.
+        self.lock = open(os.path.join(tempfile.gettempdir(),
+                                      f"trajectory-orca-{os.getuid()}.lock"), "w")
+        wait_for(lambda: self._locked(), 280, "the other tests' screen readers to end")
         if other_orca():
+            self.lock.close()
             raise unittest.SkipTest("another Orca runs for this user")
         self.folder = folder
         self.spoken_file = os.path.join(folder, "spoken.txt")
@@ -82,6 +90,7 @@ class ScreenReader:
                         ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:" + asound,
                         LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8")
         self.processes = []
+        self.orca = None
         log = open(os.path.join(folder, "screen-reader.log"), "ab")
         if window_manager:
             self.processes.append(subprocess.Popen(["openbox"], env=self.env, stdout=log,
@@ -108,6 +117,13 @@ class ScreenReader:
             self.stop()
             raise
 
+    def _locked(self):
+        try:
+            fcntl.flock(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
+
     def stop(self, send_key=None):
         """Ends Orca, then the rest. Orca may wait for an input event before it notices a
         SIGTERM: send_key() gives it one."""
@@ -130,6 +146,7 @@ class ScreenReader:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait(5)
+        self.lock.close()  # and with it the lock
 
     def _signal_orca(self, number):
         """Signals what runs under script (the shell and Orca, or Orca alone), not script."""

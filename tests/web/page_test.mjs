@@ -657,13 +657,34 @@ const tests = {
     assert.equal(alert?.description?.value,
                  ('"x" is an invalid float.' + Trailer).replace(/\n+/g, " "));
     await page.keyboard.press("Enter");
-    // The result is a live status, read out as it changes.
-    assert.equal(await page.getByRole("status").textContent(), "label8" + angles([24, 36], [64, 66]));
-    // The edit boxes are named by their labels.
-    for (const [id, name] of [["#Edit1", "V0="], ["#Edit2", "S="], ["#Edit3", "Н ="]]) {
-      assert.equal(await page.getByRole("textbox", { name, exact: true }).getAttribute("id"),
-                   id.slice(1));
+    // What a press appended is said once, in a live status apart from Label8 (two regions take
+    // turns, so that an equal result is new to its region): the angles, not the label's history.
+    const said = await page.evaluate(() => [...document.querySelectorAll('[role="status"]')]
+      .map((e) => e.textContent).join(""));
+    assert.equal(said.replace(/\u00a0$/, ""), angles([24, 36], [64, 66]).trim());
+    assert.equal(await page.locator("#Label8").getAttribute("role"), null);
+    // The controls have the layout's accessible names and descriptions, as on the desktop.
+    for (const [id, name] of [["#Edit1", "Initial speed V0, in metres per second"],
+                              ["#Edit2", "Distance S, in metres"], ["#Edit3", "Height H, in metres"],
+                              ["#Button1", "Траксель"]]) {
+      assert.equal(await page.getByRole(id === "#Button1" ? "button" : "textbox",
+                                        { name, exact: true }).getAttribute("id"), id.slice(1));
     }
+    assert.match(await page.locator("#Button1").getAttribute("aria-describedby")
+      .then((about) => page.locator(`#${about}`).textContent()), /^Lists the launch angles/);
+    // Every text is marked with its language: Cyrillic as the page's Russian, the rest English.
+    const marked = await page.evaluate(() => [...document.querySelectorAll("#Form1 *, [id$=-name], [id$=-about], #ErrorDialog *")]
+      .filter((e) => [...e.childNodes].some((n) => n.nodeType === 3 && /[A-Za-z\u0400-\u04ff]/.test(n.textContent)))
+      .map((e) => [e.id || e.tagName, e.closest("[lang]").lang, /[\u0400-\u04ff]/.test(e.textContent)]));
+    assert.ok(marked.length > 10);
+    for (const [element, lang, cyrillic] of marked) {
+      assert.equal(lang, cyrillic ? "ru" : "en", element);
+    }
+    // The dialog's close box, which the keyboard never reaches, is hidden from screen readers;
+    // the icon is named.
+    assert.equal(await page.locator("#ErrorClose").getAttribute("aria-hidden"), "true");
+    assert.deepEqual(await page.locator("#ErrorDialog svg").evaluate((e) =>
+      [e.getAttribute("role"), e.getAttribute("aria-label")]), ["img", "Error"]);
     await page.context().close();
   },
 
