@@ -9,20 +9,20 @@
 namespace trajectory {
 namespace {
 
-// One symbol as Windows gives it (at most four characters), in UTF-8 for the same reduction as
-// elsewhere: an ASCII first character is the byte that every 8-bit code page spells it with. A
-// symbol that cannot be read or converted counts as a failed query.
+// One symbol as Windows gives it (at most four characters), as much of it as the reduction
+// reads: nothing for an empty symbol, else its first character, which, in ASCII, is the byte
+// that UTF-8 and every 8-bit code page spell it with; a first character outside ASCII is passed
+// as a byte outside ASCII (no text is decoded here). A symbol that cannot be read counts as a
+// failed query.
 bool LocaleSymbol(LCTYPE type, std::string& out) {
     wchar_t wide[16] = {};
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, type, wide, 16) == 0) {
         return false;
     }
-    char utf8[64] = {};
-    if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, static_cast<int>(sizeof utf8), nullptr,
-                            nullptr) == 0) {
-        return false;
+    out.clear();
+    if (wide[0] != L'\0') {
+        out += wide[0] < 0x80 ? static_cast<char>(wide[0]) : '\x80';
     }
-    out = utf8;
     return true;
 }
 
