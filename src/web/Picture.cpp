@@ -1,0 +1,607 @@
+// SPDX-License-Identifier: MIT
+#include "Picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace trajectory::web {
+
+namespace {
+
+const char* const Superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+
+std::string Superscript(int exponent) {
+    std::string text = exponent < 0 ? "⁻" : "";
+    const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+    for (const char digit : digits) {
+        text += Superscripts[digit - '0'];
+    }
+    return text;
+}
+
+std::string WithDecimal(std::string text, char decimal) {
+    std::replace(text.begin(), text.end(), '.', decimal);
+    return text;
+}
+
+// "1.500" -> "1.5", "30.00" -> "30", "120" -> "120".
+std::string WithoutTrailingZeros(std::string text) {
+    if (text.find('.') == std::string::npos) {
+        return text;
+    }
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string Fixed(double value, int decimals) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+// A coordinate in the picture, to a hundredth of a pixel.
+double Rounded(double value) {
+    return std::round(value * 100) / 100;
+}
+
+std::string Coordinate(double value) {
+    std::string text = Fixed(value, 2);
+    return text == "-0.00" ? "0.00" : text;
+}
+
+// The digits of an integer mantissa times ten to the exponent, as "1.5×10³⁰⁷".
+std::string ExponentForm(long long mantissa, int exponent, char decimal) {
+    const std::string sign = mantissa < 0 ? "−" : "";
+    mantissa = mantissa < 0 ? -mantissa : mantissa;
+    while (mantissa % 10 == 0) {
+        mantissa /= 10;
+        ++exponent;
+    }
+    const std::string digits = std::to_string(mantissa);
+    exponent += static_cast<int>(digits.size()) - 1;
+    std::string text = sign + digits.substr(0, 1);
+    if (digits.size() > 1) {
+        text += decimal + digits.substr(1);
+    }
+    return text + "×10" + Superscript(exponent);
+}
+
+// Text for the markup: the five characters that XML reserves escaped, and control characters
+// (a zero byte among them), which XML cannot hold, as U+FFFD.
+std::string Escaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '\'':
+            escaped += "&#39;";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                escaped += "\xEF\xBF\xBD";
+            } else {
+                escaped += c;
+            }
+        }
+    }
+    return escaped;
+}
+
+// A message as the caption quotes it: at most 80 bytes, cut between characters, with an ellipsis
+// where it was cut (a field's text can be megabytes long).
+std::string Shortened(std::string_view message) {
+    constexpr std::size_t Most = 80;
+    if (message.size() <= Most) {
+        return std::string(message);
+    }
+    std::size_t end = Most;
+    while (end > 0 && (static_cast<unsigned char>(message[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(message.substr(0, end)) + "…";
+}
+
+std::string Degrees(std::int32_t angle) {
+    return std::to_string(angle) + "°";
+}
+
+// Where a path comes back to the ground: between a distance where it is above and one where it
+// is not, halved until the two agree to the extended format's last bits or 40 times at most.
+Extended Landing(const TPath& path, Extended above, Extended below) {
+    for (int i = 0; i < 40; ++i) {
+        const Extended middle = (above + below) / 2;
+        if (middle == above || middle == below) {
+            break;
+        }
+        (path.HeightAt(middle) > 0 ? above : below) = middle;
+    }
+    return (above + below) / 2;
+}
+
+// The landing of a path that is still in the air at `beyond`: the distance is doubled until it
+// is down (within the extended range: the longest throw of a double V0 is about 1e617 m).
+Extended LandingBeyond(const TPath& path, Extended beyond) {
+    Extended below = beyond * 2;
+    for (int i = 0; i < 4096 && path.HeightAt(below) > 0; ++i) {
+        beyond = below;
+        below *= 2;
+    }
+    return Landing(path, beyond, below);
+}
+
+struct TAngleToDraw {
+    std::int32_t Angle;
+    bool Passes;
+};
+
+// The angles that the press appended, in runs, with the nearest angle on either side of each
+// run that the scan examined and did not append.
+std::vector<TAngleToDraw> AnglesToDraw(const TScanRecord& scan) {
+    std::vector<TAngleToDraw> angles;
+    const auto appended = [&](std::int32_t a) {
+        return a >= 0 && a <= 90 && scan.Appended.test(static_cast<std::size_t>(a));
+    };
+    const auto neighbour = [&](std::int32_t a) {
+        if (a >= 0 && a <= 90 && a < scan.Examined && !appended(a) &&
+            (angles.empty() || angles.back().Angle != a)) {
+            angles.push_back({a, false});
+        }
+    };
+    for (std::int32_t a = 0; a <= 90; ++a) {
+        if (!appended(a)) {
+            continue;
+        }
+        if (!appended(a - 1)) {
+            neighbour(a - 1);
+        }
+        angles.push_back({a, true});
+        if (!appended(a + 1)) {
+            neighbour(a + 1);
+        }
+    }
+    return angles;
+}
+
+std::string Runs(const TScanRecord& scan) {
+    std::string text;
+    for (std::int32_t a = 0; a <= 90; ++a) {
+        if (!scan.Appended.test(static_cast<std::size_t>(a))) {
+            continue;
+        }
+        std::int32_t b = a;
+        while (b < 90 && scan.Appended.test(static_cast<std::size_t>(b + 1))) {
+            ++b;
+        }
+        text += (text.empty() ? "" : ", ") + Degrees(a) + (b > a ? "–" + Degrees(b) : "");
+        a = b;
+    }
+    return text;
+}
+
+std::string CaptionOf(const TPressFound& press, char decimal) {
+    const TScanRecord& scan = press.Scan;
+    if (scan.FieldsRead < 3) {
+        const char* const fields[] = {"V0", "S", "H"};
+        return "No paths: the press stopped at " + std::string(fields[scan.FieldsRead]) + ": " +
+               Shortened(press.Fault) + ".";
+    }
+    const std::size_t count = scan.Appended.count();
+    std::string caption = count == 0   ? "No angle passes"
+                          : count == 1 ? "1 angle passes"
+                                       : std::to_string(count) + " angles pass";
+    caption += " the gap at S = " + NumberText(scan.S, decimal) +
+               " m, above 0 and below H = " + NumberText(scan.H, decimal) + " m";
+    if (count > 0) {
+        caption += ": " + Runs(scan);
+    }
+    caption += ".";
+    if (press.Stopped) {
+        caption += scan.Examined <= 90 ? " The press stopped at " + Degrees(scan.Examined) + ": "
+                                       : std::string(" The press stopped: ");
+        caption += Shortened(press.Fault) + ".";
+    }
+    return caption;
+}
+
+// The drawing's colours, each at least 3:1 against the white background.
+constexpr const char* Ink = "#222";
+constexpr const char* PassInk = "#1d4ed8";
+constexpr const char* MissInk = "#6b6b6b";
+constexpr const char* GapInk = "#b3261e";
+
+} // namespace
+
+std::string NumberText(Extended value, char decimal) {
+    if (value == 0) {
+        return "0";
+    }
+    const std::string sign = value < 0 ? "−" : "";
+    const Extended magnitude = std::fabs(value);
+    if (!std::isfinite(magnitude)) {
+        return sign + "∞";
+    }
+    if (magnitude >= 1e5L || magnitude < 1e-3L) {
+        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        Extended mantissa = magnitude / std::pow(10.0L, exponent);
+        if (mantissa >= 10) {
+            mantissa /= 10;
+            ++exponent;
+        } else if (mantissa < 1) {
+            mantissa *= 10;
+            --exponent;
+        }
+        std::string digits = Fixed(static_cast<double>(mantissa), 3);
+        if (digits.rfind("10", 0) == 0) { // 9.9996 rounds up to the next power
+            digits = "1";
+            ++exponent;
+        }
+        return sign + WithDecimal(WithoutTrailingZeros(digits), decimal) + "×10" +
+               Superscript(exponent);
+    }
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const std::string digits =
+        WithoutTrailingZeros(Fixed(static_cast<double>(magnitude), std::max(0, 3 - exponent)));
+    return sign + WithDecimal(digits, decimal);
+}
+
+std::vector<TTick> AxisTicks(Extended low, Extended high, int most, char decimal) {
+    std::vector<TTick> ticks;
+    const Extended span = high - low;
+    if (!(span > 0) || most < 2) {
+        ticks.push_back({low, NumberText(low, decimal)});
+        return ticks;
+    }
+    int power = static_cast<int>(std::floor(std::log10(span / most)));
+    Extended step = 0;
+    long long multiple = 1;
+    long long first = 0;
+    long long last = 0;
+    for (;; ++power) {
+        bool found = false;
+        for (const long long m : {1, 2, 5}) {
+            step = m * std::pow(10.0L, power);
+            first = static_cast<long long>(std::ceil(low / step));
+            last = static_cast<long long>(std::floor(high / step));
+            if (last - first + 1 <= most) {
+                multiple = m;
+                found = true;
+                break;
+            }
+        }
+        if (found) {
+            break;
+        }
+    }
+    const Extended largest = std::max(std::fabs(low), std::fabs(high));
+    const bool fixed = power >= -3 && largest < 1e5L;
+    for (long long n = first; n <= last; ++n) {
+        const Extended value = n * step;
+        std::string text;
+        if (n == 0) {
+            text = "0";
+        } else if (fixed) {
+            text = WithDecimal(Fixed(static_cast<double>(value), std::max(0, -power)), decimal);
+            if (text[0] == '-') {
+                text = "−" + text.substr(1);
+            }
+        } else {
+            text = ExponentForm(n * multiple, power, decimal);
+        }
+        ticks.push_back({value, text});
+    }
+    return ticks;
+}
+
+std::vector<bool> ThinLabels(const std::vector<TBox>& boxes,
+                             const std::vector<std::size_t>& priority) {
+    std::vector<bool> kept(boxes.size(), false);
+    std::vector<std::size_t> placed;
+    const auto overlap = [](const TBox& a, const TBox& b) {
+        return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+               b.Top < a.Top + a.Height;
+    };
+    for (const std::size_t i : priority) {
+        if (i >= boxes.size() || kept[i]) {
+            continue;
+        }
+        if (std::none_of(placed.begin(), placed.end(),
+                         [&](std::size_t j) { return overlap(boxes[i], boxes[j]); })) {
+            kept[i] = true;
+            placed.push_back(i);
+        }
+    }
+    return kept;
+}
+
+std::string PathId(std::int32_t angle) {
+    return "Path" + std::to_string(angle);
+}
+
+TPicture::TPicture(const TPressFound& press, double width, double height, char decimal) {
+    const TScanRecord& scan = press.Scan;
+    const bool scanned = scan.FieldsRead == 3;
+    Caption_ = CaptionOf(press, decimal);
+
+    // The plot's area: room on the left for the heights' texts, below for the distances'.
+    const double left = 66;
+    const double right = width - 36;
+    const double top = 16;
+    const double bottom = height - 34;
+
+    const std::vector<TAngleToDraw> angles =
+        scanned ? AnglesToDraw(scan) : std::vector<TAngleToDraw>{};
+    const Extended S = scan.S;
+    const Extended H = scan.H;
+
+    // The distances: up to where the drawn throws come down, within 2.5 S (a path that flies
+    // on leaves at the right); S well inside. Without paths, 0 and S with room beside.
+    Extended xLow = 0;
+    Extended xHigh = 1;
+    Extended yLow = 0;
+    Extended yHigh = 1;
+    struct TSampled {
+        TAngleToDraw Angle;
+        std::vector<std::pair<Extended, Extended>> Points;
+        bool Landed = false;
+    };
+    std::vector<TSampled> sampled;
+    if (!angles.empty()) { // a run: some L > 0, so S > 0
+        const Extended reach = 2.5L * S;
+        Extended farthest = 1.15L * S;
+        constexpr int Looks = 24;
+        for (const TAngleToDraw& a : angles) {
+            const TPath path(a.Angle, scan.V0);
+            int k = 1;
+            while (k <= Looks && path.HeightAt(reach * k / Looks) > 0) {
+                ++k;
+            }
+            farthest = std::max(farthest, reach * std::min(k, Looks) / Looks);
+        }
+        xHigh = std::min(reach, farthest);
+
+        constexpr int Samples = 96;
+        std::vector<Extended> distances;
+        bool atS = false;
+        for (int k = 1; k <= Samples; ++k) {
+            const Extended x = xHigh * k / Samples;
+            if (!atS && S <= x) {
+                atS = true;
+                if (S < x) {
+                    distances.push_back(S);
+                }
+            }
+            distances.push_back(x);
+        }
+        Extended highest = H;
+        for (const TAngleToDraw& a : angles) {
+            const TPath path(a.Angle, scan.V0);
+            TSampled s{a, {{0, 0}}, false};
+            for (const Extended x : distances) {
+                const Extended h = path.HeightAt(x);
+                if (!(h > 0)) {
+                    s.Points.emplace_back(Landing(path, s.Points.back().first, x), 0);
+                    s.Landed = true;
+                    break;
+                }
+                s.Points.emplace_back(x, h);
+                highest = std::max(highest, h);
+            }
+            sampled.push_back(std::move(s));
+        }
+        yHigh = highest * 1.06L;
+    } else if (scanned) {
+        xLow = std::min<Extended>(0, S);
+        xHigh = std::max<Extended>(0, S);
+        if (xHigh > xLow) {
+            const Extended room = (xHigh - xLow) * 0.15L;
+            (S > 0 ? xHigh : xLow) += S > 0 ? room : -room;
+        } else {
+            xHigh = 1;
+        }
+        yLow = std::min<Extended>(0, H);
+        yHigh = std::max<Extended>(0, H);
+        if (yHigh > yLow) {
+            const Extended room = (yHigh - yLow) * 0.1L;
+            (H > 0 ? yHigh : yLow) += H > 0 ? room : -room;
+        } else {
+            yHigh = 1;
+        }
+    }
+
+    // Extended distances and heights to the picture's pixels: always finite, however large.
+    const auto fraction = [](Extended value, Extended low, Extended high) {
+        return static_cast<double>(std::clamp<Extended>((value - low) / (high - low), -1, 2));
+    };
+    const auto sx = [&](Extended x) {
+        return Rounded(left + fraction(x, xLow, xHigh) * (right - left));
+    };
+    const auto sy = [&](Extended y) {
+        return Rounded(bottom - fraction(y, yLow, yHigh) * (bottom - top));
+    };
+
+    std::string& svg = Svg_;
+    svg.reserve(16384);
+    const std::string w = Coordinate(width);
+    const std::string h = Coordinate(height);
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " + h +
+           "\" width=\"" + w + "\" height=\"" + h +
+           "\" role=\"graphics-document\" font-family=\"sans-serif\" font-size=\"11\">";
+    svg += "<title>" + Escaped(Caption_) + "</title>";
+    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>";
+
+    // The axes, in metres: ticks, their texts and the ground at height 0.
+    svg += "<g aria-hidden=\"true\" fill=\"" + std::string(Ink) + "\" stroke=\"none\">";
+    std::string lines;
+    const int mostX = std::max(2, static_cast<int>((right - left) / 70));
+    for (const TTick& tick : AxisTicks(xLow, xHigh, mostX, decimal)) {
+        const std::string x = Coordinate(sx(tick.Value));
+        lines += "M" + x + " " + Coordinate(bottom) + "v5";
+        svg += "<text x=\"" + x + "\" y=\"" + Coordinate(bottom + 17) +
+               "\" text-anchor=\"middle\">" + tick.Text + "</text>";
+    }
+    const int mostY = std::max(2, static_cast<int>((bottom - top) / 40));
+    for (const TTick& tick : AxisTicks(yLow, yHigh, mostY, decimal)) {
+        const std::string y = Coordinate(sy(tick.Value));
+        lines += "M" + Coordinate(left) + " " + y + "h-5";
+        svg += "<text x=\"" + Coordinate(left - 8) + "\" y=\"" + Coordinate(sy(tick.Value) + 4) +
+               "\" text-anchor=\"end\">" + tick.Text + "</text>";
+    }
+    svg += "<text x=\"" + Coordinate(right) + "\" y=\"" + Coordinate(height - 4) +
+           "\" text-anchor=\"end\">distance, m</text>";
+    svg +=
+        "<text x=\"" + Coordinate(left - 8) + "\" y=\"10\" text-anchor=\"start\">height, m</text>";
+    svg += "</g>";
+    const std::string ground = Coordinate(sy(0));
+    svg += "<path aria-hidden=\"true\" fill=\"none\" stroke=\"" + std::string(Ink) +
+           "\" stroke-width=\"1\" d=\"M" + Coordinate(left) + " " + Coordinate(bottom) + "H" +
+           Coordinate(right) + "M" + Coordinate(left) + " " + Coordinate(top) + "V" +
+           Coordinate(bottom) + lines + "M" + Coordinate(left) + " " + ground + "H" +
+           Coordinate(right) + "\"/>";
+
+    // The paths: the neighbours under the passing ones; at S each passes or misses on screen as
+    // in the list, however near its height lies to an end of the gap.
+    const double gapX = sx(S);
+    const double gapBottom = sy(0);
+    const double gapTop = sy(H);
+    std::vector<TBox> boxes;
+    std::vector<TPoint> anchors;
+    for (const bool passing : {false, true}) {
+        for (const TSampled& s : sampled) {
+            if (s.Angle.Passes != passing || s.Points.size() < 3) {
+                continue;
+            }
+            const TPath path(s.Angle.Angle, scan.V0);
+            TDrawnPath drawn{s.Angle.Angle, passing, {}, {}};
+            for (const auto& [x, y] : s.Points) {
+                TPoint point{sx(x), sy(y)};
+                if (x == S) {
+                    point.Y = sy(static_cast<double>(path.HeightAt(S)));
+                    if (passing && gapBottom - gapTop >= 0.02) {
+                        point.Y = std::clamp(point.Y, gapTop + 0.01, gapBottom - 0.01);
+                    }
+                }
+                drawn.Points.push_back(point);
+            }
+            const Extended landing =
+                s.Landed ? s.Points.back().first : LandingBeyond(path, s.Points.back().first);
+            drawn.Name = Degrees(s.Angle.Angle) + (passing ? ": " : ", does not pass: ") +
+                         "height " + NumberText(path.HeightAt(S), decimal) +
+                         " m at S = " + NumberText(S, decimal) + " m; lands at " +
+                         NumberText(landing, decimal) + " m";
+            svg += "<path id=\"" + PathId(drawn.Angle) +
+                   "\" role=\"graphics-symbol\" fill=\"none\" stroke=\"" +
+                   (passing ? PassInk : MissInk) + "\" stroke-width=\"" +
+                   (passing ? "1.6" : "1.2\" stroke-dasharray=\"5 4") + "\" d=\"M";
+            for (std::size_t i = 0; i < drawn.Points.size(); ++i) {
+                svg += (i == 0   ? ""
+                        : i == 1 ? "L"
+                                 : " ") +
+                       Coordinate(drawn.Points[i].X) + " " + Coordinate(drawn.Points[i].Y);
+            }
+            svg += "\"><title>" + Escaped(drawn.Name) + "</title></path>";
+
+            // Its label above its highest point, kept inside the plot.
+            const TPoint peak =
+                *std::min_element(drawn.Points.begin(), drawn.Points.end(),
+                                  [](const TPoint& a, const TPoint& b) { return a.Y < b.Y; });
+            const double labelWidth = 6.5 * static_cast<double>(Degrees(drawn.Angle).size() - 1);
+            TBox box{std::clamp(peak.X - labelWidth / 2, left, right - labelWidth),
+                     std::max(peak.Y - 16, top - 12), labelWidth, 13};
+            boxes.push_back(box);
+            anchors.push_back({box.Left + labelWidth / 2, box.Top + 10.5});
+            Paths_.push_back(std::move(drawn));
+        }
+    }
+
+    // The gap, its two ends open: no height on them passes.
+    if (scanned) {
+        const std::string x = Coordinate(gapX);
+        const std::string y0 = Coordinate(gapBottom);
+        const std::string y1 = Coordinate(gapTop);
+        const std::string name = "S = " + NumberText(S, decimal) +
+                                 " m: the gap above 0 and below H = " + NumberText(H, decimal) +
+                                 " m";
+        svg += "<g id=\"PictureGap\" role=\"graphics-symbol\" stroke=\"" + std::string(GapInk) +
+               "\" stroke-width=\"2\"><title>" + Escaped(name) + "</title><path d=\"M" + x + " " +
+               y0 + "V" + y1 + "\" stroke-width=\"3\"/><circle cx=\"" + x + "\" cy=\"" + y0 +
+               "\" r=\"4\" fill=\"#fff\"/><circle cx=\"" + x + "\" cy=\"" + y1 +
+               "\" r=\"4\" fill=\"#fff\"/></g>";
+        svg += "<text aria-hidden=\"true\" x=\"" + Coordinate(gapX + 7) + "\" y=\"" +
+               Coordinate(std::min(gapBottom, gapTop) - 7) + "\" fill=\"" + GapInk + "\">S</text>";
+    }
+
+    // The angles' labels: each run's ends first, then the rest of the passing angles, then the
+    // neighbours; a label that would overlap one kept before it is left out.
+    std::vector<std::size_t> priority;
+    for (const int pass : {0, 1, 2}) {
+        for (std::size_t i = 0; i < Paths_.size(); ++i) {
+            const TDrawnPath& p = Paths_[i];
+            const auto appended = [&](std::int32_t a) {
+                return a >= 0 && a <= 90 && scan.Appended.test(static_cast<std::size_t>(a));
+            };
+            const bool end = p.Passes && (!appended(p.Angle - 1) || !appended(p.Angle + 1));
+            if ((pass == 0 && end) || (pass == 1 && p.Passes && !end) || (pass == 2 && !p.Passes)) {
+                priority.push_back(i);
+            }
+        }
+    }
+    const std::vector<bool> kept = ThinLabels(boxes, priority);
+    // A white edge keeps each readable where it lies over the lines.
+    svg += "<g aria-hidden=\"true\" text-anchor=\"middle\" stroke=\"#fff\" stroke-width=\"3\" "
+           "paint-order=\"stroke\">";
+    for (std::size_t i = 0; i < Paths_.size(); ++i) {
+        if (kept[i]) {
+            svg += "<text x=\"" + Coordinate(anchors[i].X) + "\" y=\"" + Coordinate(anchors[i].Y) +
+                   "\" fill=\"" + (Paths_[i].Passes ? PassInk : MissInk) + "\">" +
+                   Degrees(Paths_[i].Angle) + "</text>";
+        }
+    }
+    svg += "</g></svg>";
+}
+
+int TPicture::PathNear(TPoint point, double within) const {
+    int nearest = -1;
+    double best = within;
+    for (std::size_t i = 0; i < Paths_.size(); ++i) {
+        const std::vector<TPoint>& points = Paths_[i].Points;
+        if (points.empty() || point.X < points.front().X || point.X > points.back().X) {
+            continue;
+        }
+        const auto after = std::lower_bound(points.begin(), points.end(), point.X,
+                                            [](const TPoint& p, double x) { return p.X < x; });
+        double y = after->Y;
+        if (after != points.begin() && after->X > point.X) {
+            const TPoint& before = *(after - 1);
+            y = before.Y + (after->Y - before.Y) * (point.X - before.X) / (after->X - before.X);
+        }
+        const double distance = std::fabs(y - point.Y);
+        // The passing paths before their neighbours where both are as near.
+        if (distance < best || (distance == best && nearest >= 0 && Paths_[i].Passes &&
+                                !Paths_[static_cast<std::size_t>(nearest)].Passes)) {
+            best = distance;
+            nearest = static_cast<int>(i);
+        }
+    }
+    return nearest;
+}
+
+} // namespace trajectory::web

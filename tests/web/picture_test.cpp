@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+// The page's picture of a press, as markup and geometry, without a browser.
+#include "Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace trajectory::web {
+namespace {
+
+TEST(PictureText, NumbersReadableAtEveryMagnitude) {
+    const struct {
+        Extended value;
+        char decimal;
+        const char* text;
+    } cases[] = {
+        {0, '.', "0"},
+        {30, '.', "30"},
+        {4.124081263576351L, '.', "4.124"},
+        {4.124081263576351L, ',', "4,124"},
+        {0.5479188142688138L, '.', "0.5479"},
+        {-5, '.', "−5"},
+        {12345, '.', "12345"},
+        {1e306L, '.', "1×10³⁰⁶"},
+        {1.5e307L, ',', "1,5×10³⁰⁷"},
+        {5.0437e308L, '.', "5.044×10³⁰⁸"},
+        {4.9406564584124654e-324L, '.', "4.941×10⁻³²⁴"},
+        {0.00099996L, '.', "1×10⁻³"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberText(c.value, c.decimal), c.text);
+    }
+}
+
+TEST(PictureText, AxisTicksStepOneTwoOrFiveTimesAPowerOfTen) {
+    const struct {
+        Extended low, high;
+        int most;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {0, 40, 6, {"0", "10", "20", "30", "40"}},
+        {0, 18.3L, 6, {"0", "5", "10", "15"}},
+        {0, 0.0034L, 5, {"0", "0.001", "0.002", "0.003"}},
+        {-30, 0, 4, {"−30", "−20", "−10", "0"}},
+        {0, 5.3e308L, 6, {"0", "1×10³⁰⁸", "2×10³⁰⁸", "3×10³⁰⁸", "4×10³⁰⁸", "5×10³⁰⁸"}},
+        {0, 2.5e306L, 4, {"0", "1×10³⁰⁶", "2×10³⁰⁶"}},
+        {0, 1.2e-323L, 4, {"0", "5×10⁻³²⁴", "1×10⁻³²³"}},
+        {0, 3.5e6L, 4, {"0", "1×10⁶", "2×10⁶", "3×10⁶"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> texts;
+        for (const TTick& tick : AxisTicks(c.low, c.high, c.most, '.')) {
+            EXPECT_GE(tick.Value, c.low);
+            EXPECT_LE(tick.Value, c.high);
+            texts.push_back(tick.Text);
+        }
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
+TEST(PictureText, LabelsThinnedInTheirOrderOfPriority) {
+    // Four labels in a row, each overlapping the next by half.
+    const std::vector<TBox> boxes = {
+        {0, 0, 10, 10}, {5, 0, 10, 10}, {10, 0, 10, 10}, {15, 0, 10, 10}};
+    EXPECT_EQ(ThinLabels(boxes, {0, 1, 2, 3}), (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(ThinLabels(boxes, {3, 1, 0, 2}), (std::vector<bool>{false, true, false, true}));
+}
+
+TPressFound Pressed(const char* v0, const char* s, const char* h) {
+    TPressFound found;
+    try {
+        ScanAndAppend(
+            v0, s, h, [](const std::string&) {}, &found);
+    } catch (const Exception&) {
+    }
+    return found;
+}
+
+// The picture agrees with the list: the passing paths are exactly the angles appended, each
+// drawn strictly between the gap's ends at its distance, each neighbour that did not pass
+// outside them or not reaching it; every coordinate is a finite number inside the picture.
+TEST(Picture, PassingPathsAreTheListsAngles) {
+    const struct {
+        const char* v0;
+        const char* s;
+        const char* h;
+        std::set<int> neighbours;
+        const char* caption;
+    } cases[] = {
+        {"20",
+         "30",
+         "5",
+         {23, 37, 63, 67},
+         "16 angles pass the gap at S = 30 m, above 0 and below H = 5 m: 24°–36°, 64°–66°."},
+        {"-20", "30", "5", {23, 37, 63, 67}, nullptr},
+        {"20", "10", "8", {7, 47}, nullptr},
+        {"20", "30", "4.124081263576351", {23, 34, 64, 67}, nullptr},
+        {"20", "30", "0.547918814268814", {23, 26}, nullptr},
+        {"1", "5e-324", "1e-323", {26, 57}, nullptr},
+        // 0 degrees is not drawn: it is below the ground at once.
+        {"1e155",
+         "1e306",
+         "1e307",
+         {85},
+         "84 angles pass the gap at S = 1×10³⁰⁶ m, above 0 and below H = 1×10³⁰⁷ m: 1°–84°. The "
+         "press stopped at 90°: Floating point overflow."},
+        {"1e-200",
+         "1",
+         "5",
+         {},
+         "No angle passes the gap at S = 1 m, above 0 and below H = 5 m. The press stopped at 0°: "
+         "Floating point overflow."},
+        {"0", "30", "5", {}, nullptr},
+        {"20", "0", "5", {}, "No angle passes the gap at S = 0 m, above 0 and below H = 5 m."},
+        {"20", "-30", "5", {}, nullptr},
+        {"20", "30", "-5", {}, nullptr},
+        {"x", "30", "5", {}, "No paths: the press stopped at V0: \"x\" is an invalid float."},
+        {"20", "30", "1e400", {}, "No paths: the press stopped at H: Floating point overflow."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.v0) + " / " + c.s + " / " + c.h);
+        const TPressFound found = Pressed(c.v0, c.s, c.h);
+        for (const double width : {532.0, 344.0}) {
+            const TPicture picture(found, width, 330, '.');
+            if (c.caption != nullptr) {
+                EXPECT_EQ(picture.Caption(), c.caption);
+            }
+            EXPECT_EQ(picture.Svg().find("nan"), std::string::npos);
+            EXPECT_EQ(picture.Svg().find("inf"), std::string::npos);
+            std::set<int> passing;
+            std::set<int> neighbours;
+            for (const TDrawnPath& path : picture.Paths()) {
+                (path.Passes ? passing : neighbours).insert(path.Angle);
+                EXPECT_EQ(path.Name.rfind(std::to_string(path.Angle) + "°", 0), 0U) << path.Name;
+                for (const TPoint& point : path.Points) {
+                    ASSERT_TRUE(std::isfinite(point.X) && std::isfinite(point.Y));
+                    EXPECT_GE(point.X, 0);
+                    EXPECT_LE(point.X, width);
+                    EXPECT_GE(point.Y, 0);
+                    EXPECT_LE(point.Y, 330);
+                }
+            }
+            std::set<int> appended;
+            for (int a = 0; a <= 90; ++a) {
+                if (found.Scan.Appended.test(static_cast<std::size_t>(a))) {
+                    appended.insert(a);
+                }
+            }
+            EXPECT_EQ(passing, appended);
+            EXPECT_EQ(neighbours, c.neighbours);
+        }
+    }
+}
+
+// The gap's ends are the two circles of its group; at the gap's distance (its path's x) each
+// passing path's point lies strictly between them, each other's not.
+TEST(Picture, AtTheGapEachPathPassesAsInTheList) {
+    for (const auto& fields : {std::vector<const char*>{"20", "30", "5"},
+                               {"20", "30", "4.124081263576351"},
+                               {"20", "30", "0.547918814268814"},
+                               {"1e155", "1e306", "1e307"},
+                               {"1", "5e-324", "1e-323"}}) {
+        SCOPED_TRACE(std::string(fields[0]) + " / " + fields[1] + " / " + fields[2]);
+        const TPicture picture(Pressed(fields[0], fields[1], fields[2]), 532, 330, '.');
+        const std::string& svg = picture.Svg();
+        const auto gap = svg.find("<g id=\"PictureGap\"");
+        ASSERT_NE(gap, std::string::npos);
+        std::vector<double> ends;
+        double x = 0;
+        for (auto at = svg.find("<circle cx=\"", gap); at != std::string::npos && ends.size() < 2;
+             at = svg.find("<circle cx=\"", at + 1)) {
+            x = std::stod(svg.substr(at + 12));
+            ends.push_back(std::stod(svg.substr(svg.find("cy=\"", at) + 4)));
+        }
+        ASSERT_EQ(ends.size(), 2U);
+        for (const TDrawnPath& path : picture.Paths()) {
+            bool reached = false;
+            for (const TPoint& point : path.Points) {
+                if (point.X == x) {
+                    reached = true;
+                    const bool between = point.Y < ends[0] && point.Y > ends[1];
+                    EXPECT_EQ(between, path.Passes) << path.Angle;
+                }
+            }
+            EXPECT_TRUE(reached || !path.Passes) << path.Angle;
+        }
+    }
+}
+
+TEST(Picture, PointingFindsTheNearestPath) {
+    const TPicture picture(Pressed("20", "30", "5"), 532, 330, '.');
+    for (std::size_t i = 0; i < picture.Paths().size(); ++i) {
+        const TDrawnPath& path = picture.Paths()[i];
+        const TPoint& middle = path.Points[path.Points.size() / 2];
+        const int found = picture.PathNear({middle.X, middle.Y + 0.1}, 12);
+        ASSERT_GE(found, 0);
+        // Paths cross: where they meet either is right, but it lies within a tenth of a pixel.
+        const TDrawnPath& near = picture.Paths()[static_cast<std::size_t>(found)];
+        EXPECT_TRUE(near.Angle == path.Angle || near.Passes) << path.Angle;
+    }
+    EXPECT_EQ(picture.PathNear({1, 1}, 12), -1);
+}
+
+} // namespace
+} // namespace trajectory::web
