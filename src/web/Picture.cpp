@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace trajectory::web {
@@ -40,10 +39,50 @@ std::string WithoutTrailingZeros(std::string text) {
     return text;
 }
 
+// A value with a fixed number of decimals, for the magnitudes the picture writes this way (below
+// about 1e6, at most 7 decimals): digits of a rounded integer, without printf's formatting of
+// floating point, which would double the page's size.
 std::string Fixed(double value, int decimals) {
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i) {
+        scale *= 10;
+    }
+    const long long units = std::llround(std::fabs(value) * scale);
+    std::string digits = std::to_string(units);
+    if (decimals > 0) {
+        if (digits.size() <= static_cast<std::size_t>(decimals)) {
+            digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+        }
+        digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+    }
+    return (value < 0 && units != 0 ? "-" : "") + digits;
+}
+
+// Ten to the power, in extended precision (to a few of its last bits).
+Extended PowerOfTen(int exponent) {
+    Extended power = 1;
+    Extended factor = 10;
+    for (int e = exponent < 0 ? -exponent : exponent; e > 0; e >>= 1) {
+        if (e & 1) {
+            power *= factor;
+        }
+        factor *= factor;
+    }
+    return exponent < 0 ? 1 / power : power;
+}
+
+// The power of ten at or below a positive finite value: floor(log10(value)).
+int DecimalExponent(Extended value) {
+    int binary = 0;
+    std::frexp(value, &binary);
+    int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+    while (PowerOfTen(exponent + 1) <= value) {
+        ++exponent;
+    }
+    while (PowerOfTen(exponent) > value) {
+        --exponent;
+    }
+    return exponent;
 }
 
 // A coordinate in the picture, to a hundredth of a pixel.
@@ -51,9 +90,35 @@ double Rounded(double value) {
     return std::round(value * 100) / 100;
 }
 
-std::string Coordinate(double value) {
-    std::string text = Fixed(value, 2);
-    return text == "-0.00" ? "0.00" : text;
+// A coordinate as the markup writes it.
+struct Pixels {
+    double Value;
+};
+
+// The markup as it is written, each piece appended in place.
+struct TMarkup {
+    std::string Text;
+    // Not inlined: the markup is written in a few hundred places, and the page's size counts.
+    [[gnu::noinline]] TMarkup& operator<<(std::string_view text) {
+        Text += text;
+        return *this;
+    }
+    TMarkup& operator<<(const TMarkup& other) { return *this << std::string_view(other.Text); }
+    [[gnu::noinline]] TMarkup& operator<<(Pixels pixels);
+};
+
+// To a hundredth of a pixel, without a minus sign before a zero.
+TMarkup& TMarkup::operator<<(Pixels pixels) {
+    const long long hundredths = std::llround(pixels.Value * 100);
+    if (hundredths < 0) {
+        Text += '-';
+    }
+    const long long units = hundredths < 0 ? -hundredths : hundredths;
+    Text += std::to_string(units / 100);
+    Text += '.';
+    Text += static_cast<char>('0' + units / 10 % 10);
+    Text += static_cast<char>('0' + units % 10);
+    return *this;
 }
 
 // The digits of an integer mantissa times ten to the exponent, as "1.5×10³⁰⁷".
@@ -148,6 +213,19 @@ Extended LandingBeyond(const TPath& path, Extended beyond) {
     return Landing(path, beyond, below);
 }
 
+// Extended distances or heights to the picture's pixels, rounded as the markup writes them:
+// always finite, however large the values (at most a plot's size outside it).
+struct TScale {
+    Extended Low, High;
+    double From, To; // the pixels of Low and High
+
+    [[gnu::noinline]] double operator()(Extended value) const {
+        const auto fraction =
+            static_cast<double>(std::clamp<Extended>((value - Low) / (High - Low), -1, 2));
+        return Rounded(From + fraction * (To - From));
+    }
+};
+
 struct TAngleToDraw {
     std::int32_t Angle;
     bool Passes;
@@ -240,8 +318,8 @@ std::string NumberText(Extended value, char decimal) {
         return sign + "∞";
     }
     if (magnitude >= 1e5L || magnitude < 1e-3L) {
-        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-        Extended mantissa = magnitude / std::pow(10.0L, exponent);
+        int exponent = DecimalExponent(magnitude);
+        Extended mantissa = magnitude / PowerOfTen(exponent);
         if (mantissa >= 10) {
             mantissa /= 10;
             ++exponent;
@@ -257,7 +335,7 @@ std::string NumberText(Extended value, char decimal) {
         return sign + WithDecimal(WithoutTrailingZeros(digits), decimal) + "×10" +
                Superscript(exponent);
     }
-    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const int exponent = DecimalExponent(magnitude);
     const std::string digits =
         WithoutTrailingZeros(Fixed(static_cast<double>(magnitude), std::max(0, 3 - exponent)));
     return sign + WithDecimal(digits, decimal);
@@ -270,7 +348,7 @@ std::vector<TTick> AxisTicks(Extended low, Extended high, int most, char decimal
         ticks.push_back({low, NumberText(low, decimal)});
         return ticks;
     }
-    int power = static_cast<int>(std::floor(std::log10(span / most)));
+    int power = DecimalExponent(span / most);
     Extended step = 0;
     long long multiple = 1;
     long long first = 0;
@@ -278,7 +356,7 @@ std::vector<TTick> AxisTicks(Extended low, Extended high, int most, char decimal
     for (;; ++power) {
         bool found = false;
         for (const long long m : {1, 2, 5}) {
-            step = m * std::pow(10.0L, power);
+            step = m * PowerOfTen(power);
             first = static_cast<long long>(std::ceil(low / step));
             last = static_cast<long long>(std::floor(high / step));
             if (last - first + 1 <= most) {
@@ -428,54 +506,45 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
     }
 
     // Extended distances and heights to the picture's pixels: always finite, however large.
-    const auto fraction = [](Extended value, Extended low, Extended high) {
-        return static_cast<double>(std::clamp<Extended>((value - low) / (high - low), -1, 2));
-    };
-    const auto sx = [&](Extended x) {
-        return Rounded(left + fraction(x, xLow, xHigh) * (right - left));
-    };
-    const auto sy = [&](Extended y) {
-        return Rounded(bottom - fraction(y, yLow, yHigh) * (bottom - top));
-    };
+    const TScale sx{xLow, xHigh, left, right};
+    const TScale sy{yLow, yHigh, bottom, top};
 
-    std::string& svg = Svg_;
-    svg.reserve(16384);
-    const std::string w = Coordinate(width);
-    const std::string h = Coordinate(height);
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + w + " " + h +
-           "\" width=\"" + w + "\" height=\"" + h +
-           "\" role=\"graphics-document\" font-family=\"sans-serif\" font-size=\"11\">";
-    svg += "<title>" + Escaped(Caption_) + "</title>";
-    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>";
+    TMarkup svg;
+    svg.Text.reserve(16384);
+    const Pixels w{width};
+    const Pixels h{height};
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << w << " " << h
+        << "\" width=\"" << w << "\" height=\"" << h
+        << "\" role=\"graphics-document\" font-family=\"sans-serif\" font-size=\"11\">";
+    svg << "<title>" << Escaped(Caption_) << "</title>";
+    svg << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#fff\"/>";
 
     // The axes, in metres: ticks, their texts and the ground at height 0.
-    svg += "<g aria-hidden=\"true\" fill=\"" + std::string(Ink) + "\" stroke=\"none\">";
-    std::string lines;
+    svg << "<g aria-hidden=\"true\" fill=\"" << Ink << "\" stroke=\"none\">";
+    TMarkup lines;
     const int mostX = std::max(2, static_cast<int>((right - left) / 70));
     for (const TTick& tick : AxisTicks(xLow, xHigh, mostX, decimal)) {
-        const std::string x = Coordinate(sx(tick.Value));
-        lines += "M" + x + " " + Coordinate(bottom) + "v5";
-        svg += "<text x=\"" + x + "\" y=\"" + Coordinate(bottom + 17) +
-               "\" text-anchor=\"middle\">" + tick.Text + "</text>";
+        const Pixels x{sx(tick.Value)};
+        lines << "M" << x << " " << Pixels{bottom} << "v5";
+        svg << "<text x=\"" << x << "\" y=\"" << Pixels{bottom + 17} << "\" text-anchor=\"middle\">"
+            << tick.Text << "</text>";
     }
     const int mostY = std::max(2, static_cast<int>((bottom - top) / 40));
     for (const TTick& tick : AxisTicks(yLow, yHigh, mostY, decimal)) {
-        const std::string y = Coordinate(sy(tick.Value));
-        lines += "M" + Coordinate(left) + " " + y + "h-5";
-        svg += "<text x=\"" + Coordinate(left - 8) + "\" y=\"" + Coordinate(sy(tick.Value) + 4) +
-               "\" text-anchor=\"end\">" + tick.Text + "</text>";
+        const Pixels y{sy(tick.Value)};
+        lines << "M" << Pixels{left} << " " << y << "h-5";
+        svg << "<text x=\"" << Pixels{left - 8} << "\" y=\"" << Pixels{sy(tick.Value) + 4}
+            << "\" text-anchor=\"end\">" << tick.Text << "</text>";
     }
-    svg += "<text x=\"" + Coordinate(right) + "\" y=\"" + Coordinate(height - 4) +
-           "\" text-anchor=\"end\">distance, m</text>";
-    svg +=
-        "<text x=\"" + Coordinate(left - 8) + "\" y=\"10\" text-anchor=\"start\">height, m</text>";
-    svg += "</g>";
-    const std::string ground = Coordinate(sy(0));
-    svg += "<path aria-hidden=\"true\" fill=\"none\" stroke=\"" + std::string(Ink) +
-           "\" stroke-width=\"1\" d=\"M" + Coordinate(left) + " " + Coordinate(bottom) + "H" +
-           Coordinate(right) + "M" + Coordinate(left) + " " + Coordinate(top) + "V" +
-           Coordinate(bottom) + lines + "M" + Coordinate(left) + " " + ground + "H" +
-           Coordinate(right) + "\"/>";
+    svg << "<text x=\"" << Pixels{right} << "\" y=\"" << Pixels{height - 4}
+        << "\" text-anchor=\"end\">distance, m</text>";
+    svg << "<text x=\"" << Pixels{left - 8} << "\" y=\"10\" text-anchor=\"start\">height, m</text>";
+    svg << "</g>";
+    const Pixels ground{sy(0)};
+    svg << "<path aria-hidden=\"true\" fill=\"none\" stroke=\"" << Ink
+        << "\" stroke-width=\"1\" d=\"M" << Pixels{left} << " " << Pixels{bottom} << "H"
+        << Pixels{right} << "M" << Pixels{left} << " " << Pixels{top} << "V" << Pixels{bottom}
+        << lines << "M" << Pixels{left} << " " << ground << "H" << Pixels{right} << "\"/>";
 
     // The paths: the neighbours under the passing ones; at S each passes or misses on screen as
     // in the list, however near its height lies to an end of the gap.
@@ -507,17 +576,17 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
                          "height " + NumberText(path.HeightAt(S), decimal) +
                          " m at S = " + NumberText(S, decimal) + " m; lands at " +
                          NumberText(landing, decimal) + " m";
-            svg += "<path id=\"" + PathId(drawn.Angle) +
-                   "\" role=\"graphics-symbol\" fill=\"none\" stroke=\"" +
-                   (passing ? PassInk : MissInk) + "\" stroke-width=\"" +
-                   (passing ? "1.6" : "1.2\" stroke-dasharray=\"5 4") + "\" d=\"M";
+            svg << "<path id=\"" << PathId(drawn.Angle)
+                << "\" role=\"graphics-symbol\" fill=\"none\" stroke=\""
+                << (passing ? PassInk : MissInk) << "\" stroke-width=\""
+                << (passing ? "1.6" : "1.2\" stroke-dasharray=\"5 4") << "\" d=\"M";
             for (std::size_t i = 0; i < drawn.Points.size(); ++i) {
-                svg += (i == 0   ? ""
+                svg << (i == 0   ? ""
                         : i == 1 ? "L"
-                                 : " ") +
-                       Coordinate(drawn.Points[i].X) + " " + Coordinate(drawn.Points[i].Y);
+                                 : " ")
+                    << Pixels{drawn.Points[i].X} << " " << Pixels{drawn.Points[i].Y};
             }
-            svg += "\"><title>" + Escaped(drawn.Name) + "</title></path>";
+            svg << "\"><title>" << Escaped(drawn.Name) << "</title></path>";
 
             // Its label above its highest point, kept inside the plot.
             const TPoint peak =
@@ -534,19 +603,19 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
 
     // The gap, its two ends open: no height on them passes.
     if (scanned) {
-        const std::string x = Coordinate(gapX);
-        const std::string y0 = Coordinate(gapBottom);
-        const std::string y1 = Coordinate(gapTop);
+        const Pixels x{gapX};
+        const Pixels y0{gapBottom};
+        const Pixels y1{gapTop};
         const std::string name = "S = " + NumberText(S, decimal) +
                                  " m: the gap above 0 and below H = " + NumberText(H, decimal) +
                                  " m";
-        svg += "<g id=\"PictureGap\" role=\"graphics-symbol\" stroke=\"" + std::string(GapInk) +
-               "\" stroke-width=\"2\"><title>" + Escaped(name) + "</title><path d=\"M" + x + " " +
-               y0 + "V" + y1 + "\" stroke-width=\"3\"/><circle cx=\"" + x + "\" cy=\"" + y0 +
-               "\" r=\"4\" fill=\"#fff\"/><circle cx=\"" + x + "\" cy=\"" + y1 +
-               "\" r=\"4\" fill=\"#fff\"/></g>";
-        svg += "<text aria-hidden=\"true\" x=\"" + Coordinate(gapX + 7) + "\" y=\"" +
-               Coordinate(std::min(gapBottom, gapTop) - 7) + "\" fill=\"" + GapInk + "\">S</text>";
+        svg << "<g id=\"PictureGap\" role=\"graphics-symbol\" stroke=\"" << GapInk
+            << "\" stroke-width=\"2\"><title>" << Escaped(name) << "</title><path d=\"M" << x << " "
+            << y0 << "V" << y1 << "\" stroke-width=\"3\"/><circle cx=\"" << x << "\" cy=\"" << y0
+            << "\" r=\"4\" fill=\"#fff\"/><circle cx=\"" << x << "\" cy=\"" << y1
+            << "\" r=\"4\" fill=\"#fff\"/></g>";
+        svg << "<text aria-hidden=\"true\" x=\"" << Pixels{gapX + 7} << "\" y=\""
+            << Pixels{std::min(gapBottom, gapTop) - 7} << "\" fill=\"" << GapInk << "\">S</text>";
     }
 
     // The angles' labels: each run's ends first, then the rest of the passing angles, then the
@@ -566,16 +635,17 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
     }
     const std::vector<bool> kept = ThinLabels(boxes, priority);
     // A white edge keeps each readable where it lies over the lines.
-    svg += "<g aria-hidden=\"true\" text-anchor=\"middle\" stroke=\"#fff\" stroke-width=\"3\" "
+    svg << "<g aria-hidden=\"true\" text-anchor=\"middle\" stroke=\"#fff\" stroke-width=\"3\" "
            "paint-order=\"stroke\">";
     for (std::size_t i = 0; i < Paths_.size(); ++i) {
         if (kept[i]) {
-            svg += "<text x=\"" + Coordinate(anchors[i].X) + "\" y=\"" + Coordinate(anchors[i].Y) +
-                   "\" fill=\"" + (Paths_[i].Passes ? PassInk : MissInk) + "\">" +
-                   Degrees(Paths_[i].Angle) + "</text>";
+            svg << "<text x=\"" << Pixels{anchors[i].X} << "\" y=\"" << Pixels{anchors[i].Y}
+                << "\" fill=\"" << (Paths_[i].Passes ? PassInk : MissInk) << "\">"
+                << Degrees(Paths_[i].Angle) << "</text>";
         }
     }
-    svg += "</g></svg>";
+    svg << "</g></svg>";
+    Svg_ = std::move(svg.Text);
 }
 
 int TPicture::PathNear(TPoint point, double within) const {

@@ -81,6 +81,9 @@ void TForm1::Button1Click(TControl* /*Sender*/) {
     trajectory::ScanAndAppend(
         edit1, edit2, edit3,
         [this, &found](const std::string& appended) {
+            // The picture first: it reads its width from the page, which is laid out as it
+            // was until Label8 changes.
+            Picture.Show(found);
             if (!appended.empty()) {
                 Label8.SetCaption(Label8.Caption() + appended);
             }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "PictureView.h"
 
 #include <emscripten/val.h>
 
@@ -31,6 +32,8 @@ public:
     trajectory::web::TLabel Label7;
     trajectory::web::TLabel Label8;
     trajectory::web::TLabel Label9;
+    // Beside the form: the picture of the last press.
+    trajectory::web::TPictureView Picture;
 
     // The press of Button1: converts the three fields and appends every qualifying launch angle
     // to Label8. Errors leave it as exceptions, with the angles found before the fault shown.

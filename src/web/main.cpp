@@ -11,6 +11,9 @@ EMSCRIPTEN_BINDINGS(trajectory_page) {
     emscripten::function("FormControlEvent", &TForm1::ControlEvent);
     emscripten::function("FormKeyDown", &TForm1::KeyDown);
     emscripten::function("FormMouseDown", &TForm1::MouseDown);
+    emscripten::function("PicturePointerMoved", &trajectory::web::TPictureView::PointerMoved);
+    emscripten::function("PicturePointerLeft", &trajectory::web::TPictureView::PointerLeft);
+    emscripten::function("PictureSaveClicked", &trajectory::web::TPictureView::SaveClicked);
     emscripten::function("ErrorDialogOk", &trajectory::web::ErrorDialogOk);
     emscripten::function("ErrorDialogCancel", &trajectory::web::ErrorDialogCancel);
     emscripten::function("ErrorDialogClosed", &trajectory::web::ErrorDialogClosed);

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "PictureView.h"
+
+#include "Application.h"
+#include "Controls.h"
+#include "NumberEntry.h"
+#include "Unit1.h"
+
+#include <algorithm>
+#include <string>
+
+namespace trajectory::web {
+
+namespace {
+
+constexpr const char* Hint = "Point at a path, or tap it, to read its figures.";
+
+} // namespace
+
+TPictureView::TPictureView()
+    : Area(ElementById("PictureArea")), Drawing(ElementById("PictureDrawing")),
+      Caption(ElementById("PictureCaption")), Readout(ElementById("PictureReadout")),
+      SaveLink(ElementById("PictureSave")) {
+    Listen(Drawing, "pointermove", "PicturePointerMoved");
+    Listen(Drawing, "pointerdown", "PicturePointerMoved");
+    Listen(Drawing, "pointerleave", "PicturePointerLeft");
+    Listen(SaveLink, "click", "PictureSaveClicked");
+}
+
+void TPictureView::Show(const TPressFound& press) {
+    Area.set("hidden", false);
+    // Drawn at the width it is shown at, so that its texts keep their size; a later change of
+    // the window's width scales it.
+    Width = std::max(240.0, Drawing["clientWidth"].as<double>());
+    const double height = std::clamp(Width * 0.62, 220.0, 360.0);
+    Hot = -1;
+    Picture.emplace(press, Width, height, FormatSettings.DecimalSeparator);
+    Drawing.set("innerHTML", Picture->Svg());
+    Caption.set("textContent", Picture->Caption());
+    Readout.set("textContent", Picture->Paths().empty() ? "" : Hint);
+}
+
+void TPictureView::Point(const emscripten::val& event) {
+    if (!Picture) {
+        return;
+    }
+    const emscripten::val box =
+        Drawing["firstElementChild"].call<emscripten::val>("getBoundingClientRect");
+    const double shown = box["width"].as<double>();
+    if (!(shown > 0)) {
+        return;
+    }
+    const double scale = Width / shown;
+    const TPoint point{(event["clientX"].as<double>() - box["left"].as<double>()) * scale,
+                       (event["clientY"].as<double>() - box["top"].as<double>()) * scale};
+    // A finger is broader than the mouse's point.
+    const double within = (event["pointerType"].as<std::string>() == "mouse" ? 8 : 16) * scale;
+    const int path = Picture->PathNear(point, within);
+    if (path >= 0) {
+        Highlight(path);
+    }
+}
+
+void TPictureView::Highlight(int path) {
+    if (path == Hot) {
+        return;
+    }
+    const auto element = [this](int index) {
+        return ElementById(PathId(Picture->Paths()[static_cast<std::size_t>(index)].Angle));
+    };
+    if (Hot >= 0) {
+        element(Hot)["classList"].call<void>("remove", std::string("hot"));
+    }
+    Hot = path;
+    if (Hot >= 0) {
+        element(Hot)["classList"].call<void>("add", std::string("hot"));
+        Readout.set("textContent", Picture->Paths()[static_cast<std::size_t>(Hot)].Name);
+    } else {
+        Readout.set("textContent", std::string(Hint));
+    }
+}
+
+// The picture as a file of its own: the link's address is the markup itself, set as it is
+// followed.
+void TPictureView::Save() {
+    if (!Picture) {
+        return;
+    }
+    SaveLink.set(
+        "href",
+        "data:image/svg+xml;charset=utf-8," +
+            emscripten::val::global("encodeURIComponent")(Picture->Svg()).as<std::string>());
+}
+
+void TPictureView::PointerMoved(emscripten::val event) {
+    Application->Dispatch(trajectory::TEvent::Window, [&] { Form1->Picture.Point(event); });
+}
+
+void TPictureView::PointerLeft(emscripten::val event) {
+    // A finger leaves as it is lifted: what it tapped stays shown.
+    Application->Dispatch(trajectory::TEvent::Window, [&] {
+        if (event["pointerType"].as<std::string>() == "mouse" && Form1->Picture.Picture) {
+            Form1->Picture.Highlight(-1);
+        }
+    });
+}
+
+void TPictureView::SaveClicked(emscripten::val /*event*/) {
+    Application->Dispatch(trajectory::TEvent::Window, [] { Form1->Picture.Save(); });
+}
+
+} // namespace trajectory::web

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// The picture beside the form on the page: each press's TPicture put into the DOM, the path under
+// the pointer (or a finger) highlighted with its figures, and the link that saves it.
+#pragma once
+
+#include "Picture.h"
+
+#include <emscripten/val.h>
+
+#include <optional>
+
+namespace trajectory::web {
+
+class TPictureView {
+public:
+    // Finds the picture's elements in the page's markup and listens to the pointer on it.
+    TPictureView();
+    TPictureView(const TPictureView&) = delete;
+    TPictureView& operator=(const TPictureView&) = delete;
+
+    // Draws what a press found, at the width that the page gives the picture now.
+    void Show(const TPressFound& press);
+
+    // What the browser calls (main.cpp registers them), each inside the application's error
+    // guard: the pointer moved or went down on the picture, left it, and the save link clicked.
+    static void PointerMoved(emscripten::val event);
+    static void PointerLeft(emscripten::val event);
+    static void SaveClicked(emscripten::val event);
+
+private:
+    void Point(const emscripten::val& event);
+    void Highlight(int path);
+    void Save();
+
+    emscripten::val Area;
+    emscripten::val Drawing;
+    emscripten::val Caption;
+    emscripten::val Readout;
+    emscripten::val SaveLink;
+    std::optional<TPicture> Picture;
+    double Width = 0;
+    int Hot = -1;
+};
+
+} // namespace trajectory::web

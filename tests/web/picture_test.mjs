@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+// End to end: the picture of the throws beside the form, read from the screen as a user sees it
+// (where each path is drawn, dashed or not, its name, the gap's two ends), against the angles that
+// the press appended to Label8.
+//
+//     node picture_test.mjs [TEST...]     (TRAJECTORY_WEB_DIR: the page's folder)
+import { assert, dialog, fileUrl, label8, open, press, run } from "./browser.mjs";
+
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+
+const Page = fileUrl(join(process.env.TRAJECTORY_WEB_DIR, "trajectory.html"));
+
+// The picture as drawn: the caption, the gap's ends and, for each path that has a name, its
+// angle (the number its name begins with), whether it is dashed, and its height on screen at
+// the gap's distance (null where it does not reach it), all in the page's pixels.
+const drawn = (page) => page.evaluate(() => {
+  const svg = document.querySelector("#PictureArea svg");
+  if (!svg) {
+    return null;
+  }
+  const centre = (e) => {
+    const r = e.getBoundingClientRect();
+    return [r.left + r.width / 2, r.top + r.height / 2];
+  };
+  const gapGroup = [...svg.querySelectorAll("[role=graphics-symbol]")]
+    .find((e) => e.querySelector(":scope > title")?.textContent.startsWith("S"));
+  const ends = gapGroup ? [...gapGroup.querySelectorAll("circle")].map(centre) : [];
+  const gapX = ends.length ? ends[0][0] : null;
+  const onScreen = (path, length) => {
+    const p = path.getPointAtLength(length);
+    const m = path.getScreenCTM();
+    return [m.a * p.x + m.c * p.y + m.e, m.b * p.x + m.d * p.y + m.f];
+  };
+  const paths = [...svg.querySelectorAll("path[role=graphics-symbol]")].map((path) => {
+    const name = path.querySelector(":scope > title").textContent;
+    const total = path.getTotalLength();
+    let y = null;
+    // The paths go forward: halve along the path's length to where it is at the gap's x.
+    if (gapX !== null && onScreen(path, 0)[0] <= gapX && onScreen(path, total)[0] >= gapX) {
+      let low = 0;
+      let high = total;
+      for (let i = 0; i < 60; ++i) {
+        const middle = (low + high) / 2;
+        (onScreen(path, middle)[0] < gapX ? (low = middle) : (high = middle));
+      }
+      y = onScreen(path, (low + high) / 2)[1];
+    }
+    return { angle: Number(name.match(/^(\d+)°/)?.[1]), name, y,
+             dashed: getComputedStyle(path).strokeDasharray !== "none",
+             box: path.getBoundingClientRect().toJSON() };
+  });
+  // Every number the picture's markup holds is a finite number.
+  const numbers = [...svg.querySelectorAll("*")].flatMap((e) => [...e.attributes])
+    .filter((a) => /^(d|x|y|cx|cy|r|width|height|viewBox)$/.test(a.name))
+    .flatMap((a) => a.value.match(/[-+0-9.eE]+|NaN|Infinity/g) ?? []);
+  return {
+    caption: document.getElementById("PictureCaption").textContent,
+    title: svg.querySelector(":scope > title").textContent,
+    gap: ends.map((e) => e[1]), gapName: gapGroup?.querySelector("title").textContent,
+    paths, finite: numbers.every((n) => Number.isFinite(Number(n))),
+    labels: [...svg.querySelectorAll("text")].filter((t) => /°$/.test(t.textContent))
+      .map((t) => t.getBoundingClientRect().toJSON()),
+  };
+});
+
+// The angles that the last press appended, from Label8's text before and after it.
+async function pressed(page, fields) {
+  const before = await label8(page);
+  await press(page, fields);
+  const after = await label8(page);
+  assert.ok(after.startsWith(before));
+  return after.slice(before.length).split(" ").filter((a) => a).map(Number);
+}
+
+// What the picture shows agrees with the list: the solid paths are exactly the angles appended,
+// each strictly inside the gap at its distance on screen; every dashed one outside or short of it.
+function agrees(picture, appended, what) {
+  assert.ok(picture.finite, what);
+  const solid = picture.paths.filter((p) => !p.dashed);
+  assert.deepEqual(solid.map((p) => p.angle).sort((a, b) => a - b), appended, what);
+  const [bottom, top] = picture.gap;
+  for (const p of solid) {
+    assert.ok(p.y !== null && p.y > top && p.y < bottom, `${what}: ${p.angle}° at ${p.y}`);
+  }
+  for (const p of picture.paths.filter((q) => q.dashed)) {
+    assert.ok(!appended.includes(p.angle), `${what}: ${p.angle}° dashed`);
+    assert.ok(p.y === null || p.y >= bottom || p.y <= top, `${what}: ${p.angle}° at ${p.y}`);
+  }
+}
+
+const overlap = (a, b) =>
+  a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// A small generator of its own, so that every run tries the same fields.
+function random(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (state * 1664525 + 1013904223) >>> 0;
+    return state / 2 ** 32;
+  };
+}
+
+const tests = {
+  async agreesWithTheList(browser) {
+    const page = await open(browser, Page, { locale: "en-US" });
+    const next = random(20261221);
+    const fields = [["20", "30", "5"], ["20", "10", "8"], ["20", "30", "4.124081263576351"]];
+    while (fields.length < 16) {
+      fields.push([(2 + 48 * next()).toFixed(2), (0.5 + 80 * next()).toFixed(2),
+                   (0.2 + 25 * next()).toFixed(2)]);
+    }
+    let passing = 0;
+    for (const f of fields) {
+      const appended = await pressed(page, f);
+      const picture = await drawn(page);
+      agrees(picture, appended, f.join(" / "));
+      assert.equal(picture.title, picture.caption);
+      passing += appended.length > 0;
+    }
+    assert.ok(passing >= 8, `${passing} of the presses pass some angle`);
+    await press(page, ["20", "30", "5"]);
+    const picture = await drawn(page);
+    assert.equal(picture.caption,
+                 "16 angles pass the gap at S = 30 m, above 0 and below H = 5 m: 24°–36°, 64°–66°.");
+    assert.deepEqual(picture.paths.filter((p) => p.dashed).map((p) => p.angle).sort(),
+                     [23, 37, 63, 67]);
+    assert.match(picture.gapName, /^S = 30 m/);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  },
+
+  async oddPresses(browser) {
+    const page = await open(browser, Page, { locale: "en-US" });
+    // 84 angles, then the fault at 90 degrees: every path drawn, their labels thinned so that
+    // none overlaps another.
+    const many = await pressed(page, ["1e155", "1e306", "1e307"]);
+    await dialog(page);
+    await page.keyboard.press("Enter");
+    const picture = await drawn(page);
+    agrees(picture, many, "84 angles");
+    assert.equal(many.length, 84);
+    assert.match(picture.caption, /^84 angles pass .*: 1°–84°\. The press stopped at 90°: Floating point overflow\.$/);
+    assert.ok(picture.labels.length >= 5 && picture.labels.length < 84, `${picture.labels.length} labels`);
+    for (const [i, a] of picture.labels.entries()) {
+      for (const b of picture.labels.slice(i + 1)) {
+        assert.ok(!overlap(a, b), "labels overlap");
+      }
+    }
+    // Failed presses and odd fields: the caption says what happened, no coordinate is anything
+    // but a number.
+    const cases = [
+      [["x", "30", "5"], true, [], /^No paths: the press stopped at V0: "x" is an invalid float\.$/],
+      [["20", "30", "1e400"], true, [], /^No paths: the press stopped at H: Floating point overflow\.$/],
+      [["1e-200", "1", "5"], true, [], /^No angle passes .* The press stopped at 0°: Floating point overflow\.$/],
+      [["0", "30", "5"], true, [], /stopped at 0°: Division by zero\.$/],
+      [["20", "0", "5"], false, [], /^No angle passes the gap at S = 0 m, above 0 and below H = 5 m\.$/],
+      [["20", "-30", "5"], false, [], /^No angle passes the gap at S = −30 m/],
+      [["20", "30", "-5"], false, [], /below H = −5 m\.$/],
+      [["-20", "30", "5"], false, null, /^16 angles pass/],
+    ];
+    for (const [fields, fails, paths, caption] of cases) {
+      const appended = await pressed(page, fields);
+      if (fails) {
+        await dialog(page);
+        await page.keyboard.press("Enter");
+      }
+      const shown = await drawn(page);
+      assert.match(shown.caption, caption, fields.join(" / "));
+      assert.ok(shown.finite, fields.join(" / "));
+      if (paths !== null) {
+        assert.deepEqual(shown.paths, paths, fields.join(" / "));
+      } else {
+        agrees(shown, appended, fields.join(" / "));
+      }
+    }
+    // A picture's accessible names, as a screen reader gets them: the figure named by its
+    // caption, each path by its angle, the gap by S; then axe on the drawn picture.
+    await press(page, ["20", "30", "5"]);
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    await cdp.detach();
+    const names = nodes.filter((n) => !n.ignored).map((n) => n.name?.value ?? "");
+    const caption = (await drawn(page)).caption;
+    assert.ok(names.includes(caption), "the figure's name");
+    assert.equal(names.filter((n) => /^\d+°/.test(n)).length, 20);
+    assert.ok(names.some((n) => n.startsWith("S = 30 m")));
+    assert.equal(await page.evaluate(() => document.getElementById("PictureArea").lang), "en");
+    const require = createRequire(import.meta.url);
+    await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+    const found = await page.evaluate(async () => (await axe.run(document)).violations
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    assert.deepEqual(found, []);
+    await page.context().close();
+  },
+
+  async besideOrBelow(browser) {
+    // A wide window: to the form's right; a phone: under it. Never over the form.
+    for (const [options, beside] of [
+      [{ viewport: { width: 800, height: 600 } }, true],
+      [{ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true,
+         deviceScaleFactor: 2, locale: "de-DE" }, false]]) {
+      const page = await open(browser, Page, options);
+      await press(page, ["20", "30", "5"]);
+      const [form, area] = await page.evaluate(() => ["Form1", "PictureArea"].map((id) =>
+        document.getElementById(id).getBoundingClientRect().toJSON()));
+      assert.ok(!overlap(form, area), JSON.stringify([form, area]));
+      assert.ok(beside ? area.left >= form.right : area.top >= form.bottom);
+      assert.ok(area.right <= options.viewport.width);
+      assert.deepEqual([form.left, form.top], [0, 0]);
+      // The Tab cycle is the form's alone.
+      const order = [];
+      for (let i = 0; i < 5; ++i) {
+        await page.keyboard.press("Tab");
+        order.push(await page.evaluate(() => document.activeElement.id));
+      }
+      assert.deepEqual(order, ["Edit1", "Edit2", "Edit3", "Button1", "Edit1"]);
+      // Pointing at a path (a tap on the phone) shows its figures, in the regional format.
+      const picture = await drawn(page);
+      const path = picture.paths.find((p) => p.angle === 30);
+      const x = (await page.evaluate(() => {
+        const c = document.querySelector("#PictureGap circle").getBoundingClientRect();
+        return c.left + c.width / 2;
+      }));
+      if (beside) {
+        await page.mouse.move(x, path.y);
+      } else {
+        await page.touchscreen.tap(x, path.y);
+      }
+      const readout = await page.locator("#PictureReadout").textContent();
+      assert.match(readout, beside ? /^30°: height \d+\.\d+ m at S = 30 m; lands at \d+\.?\d* m$/
+                                   : /^30°: height \d+,\d+ m at S = 30 m; lands at \d+,?\d* m$/);
+      assert.equal(readout, path.name);
+      assert.equal(await page.evaluate(() => document.querySelector("#PictureArea .hot")
+        .querySelector("title").textContent), path.name);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    }
+  },
+
+  async savedAndPrinted(browser) {
+    const page = await open(browser, Page);
+    assert.equal(await page.locator("#PictureArea").isVisible(), false);
+    await press(page, ["20", "30", "5"]);
+    const [download] = await Promise.all([page.waitForEvent("download"),
+                                          page.getByText("Save the picture as SVG").click()]);
+    assert.equal(download.suggestedFilename(), "trajectory.svg");
+    const saved = readFileSync(await download.path(), "utf8");
+    assert.match(saved, /^<svg xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
+    assert.equal(saved.match(/<path id="Path/g).length, 20);
+    // Printed: the form and the picture on one sheet, side by side or one under the other.
+    const pdf = (await page.pdf({ format: "A4" })).toString("latin1");
+    assert.equal(pdf.match(/\/Type\s*\/Page[^s]/g).length, 1);
+    await page.emulateMedia({ media: "print" });
+    const [form, area] = await page.evaluate(() => ["Form1", "PictureArea"].map((id) =>
+      document.getElementById(id).getBoundingClientRect().toJSON()));
+    assert.ok(!overlap(form, area));
+    await page.context().close();
+  },
+};
+
+await run(tests);
