@@ -13,7 +13,10 @@
 //   - a press with 10 MB in Edit1, the first on a fresh page as after a paste (the press to the
 //     error dialog open), against the time the page takes to hand that text to the program
 //     (Edit1's value encoded as UTF-8, as the page's TEdit reads it): the text has to cross
-//     once.
+//     once;
+//   - a press with the picture drawn (the key to the first frame painted after the picture
+//     changed), for 20, 30, 5 and for the 84 angles of 1e155, 1e306, 1e307, in milliseconds
+//     against one frame and against the same press on a copy of the page without the picture.
 //
 //     node bench_page.mjs PAGE.html MARKUP.html WINDOW_PRESS_NS SCAN_NS [ROUNDS]
 import { fileUrl, launch, open } from "../../tests/web/browser.mjs";
@@ -132,6 +135,68 @@ async function keystrokeRows(bare) {
   await context.close();
 }
 
+// The picture's press: from the key on Button1 to the frame after the picture's markup changed
+// (a message posted from that frame's animation callback arrives once it is painted), against the
+// same from Label8's change on a copy of the page without the picture, which the program then
+// leaves out. The 84-angle press ends in the error dialog, answered before the next round.
+async function pictureRow() {
+  const without = join(folder, "without-picture.html");
+  writeFileSync(without, readFileSync(pagePath, "utf8")
+    .replace(/<aside id="PictureArea"[\s\S]*?<\/aside>\n/, ""));
+  const pages = {
+    picture: await open(browser, fileUrl(pagePath), { locale: "en-US" }),
+    without: await open(browser, fileUrl(without), { locale: "en-US" }),
+  };
+  for (const page of Object.values(pages)) {
+    await page.evaluate(() => {
+      window.benchTimes = [];
+      document.addEventListener("keydown", () => {
+        if (document.activeElement.id === "Button1") {
+          window.benchStart = performance.now();
+        }
+      }, true);
+      const changed = document.getElementById("PictureDrawing") ?? document.getElementById("Label8");
+      new MutationObserver(() => requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => window.benchTimes.push(performance.now() - window.benchStart);
+        channel.port2.postMessage(0);
+      })).observe(changed, { childList: true, characterData: true, subtree: true });
+    });
+  }
+  for (const fields of [["20", "30", "5"], ["1e155", "1e306", "1e307"]]) {
+    const times = { picture: [], without: [] };
+    for (const page of Object.values(pages)) {
+      await page.evaluate((f) => f.forEach((text, i) => {
+        document.getElementById(`Edit${i + 1}`).value = text;
+      }), fields);
+    }
+    for (let i = 0; i < 2 * rounds; ++i) {
+      for (const name of i % 2 ? ["without", "picture"] : ["picture", "without"]) {
+        const page = pages[name];
+        await page.evaluate(() => {
+          window.benchTimes = [];
+          document.getElementById("Button1").focus();
+        });
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => window.benchTimes.length > 0);
+        times[name].push(await page.evaluate(() => window.benchTimes[0]));
+        if (await page.evaluate(() => document.getElementById("ErrorDialog").open)) {
+          await page.keyboard.press("Enter");
+          await page.waitForFunction(() => !document.getElementById("ErrorDialog").open);
+          // OK gives the focus back after the dialog has gone: the next round's comes after.
+          await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
+        }
+      }
+    }
+    const [withMs, withoutMs] = [median(times.picture), median(times.without)];
+    console.log(`press with the picture, ${fields.join(" / ")}: ${fixed(withMs, 2)} ms (one frame ` +
+                `is 16 ms), without it ${fixed(withoutMs, 2)} ms, ratio ${fixed(withMs / withoutMs)}`);
+  }
+  for (const page of Object.values(pages)) {
+    await page.context().close();
+  }
+}
+
 try {
   // The bare page: the page's markup without its script.
   const bare = join(folder, "bare.html");
@@ -204,6 +269,8 @@ try {
   console.log(`press with 10 MB in Edit1: ${fixed(median(huge.press), 1)} ms, handing the ` +
               `text to the program ${fixed(median(huge.crossing), 1)} ms, ratio ` +
               `${fixed(median(huge.press) / median(huge.crossing))} (target 2 at most)`);
+
+  await pictureRow();
 
   const html = readFileSync(pagePath);
   const { gzipSync } = await import("node:zlib");

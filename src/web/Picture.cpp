@@ -2,6 +2,7 @@
 #include "Picture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -59,7 +60,7 @@ std::string Fixed(double value, int decimals) {
 }
 
 // Ten to the power, in extended precision (to a few of its last bits).
-Extended PowerOfTen(int exponent) {
+Extended PowerOfTen(int exponent) noexcept {
     Extended power = 1;
     Extended factor = 10;
     for (int e = exponent < 0 ? -exponent : exponent; e > 0; e >>= 1) {
@@ -72,7 +73,7 @@ Extended PowerOfTen(int exponent) {
 }
 
 // The power of ten at or below a positive finite value: floor(log10(value)).
-int DecimalExponent(Extended value) {
+int DecimalExponent(Extended value) noexcept {
     int binary = 0;
     std::frexp(value, &binary);
     int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
@@ -86,7 +87,7 @@ int DecimalExponent(Extended value) {
 }
 
 // A coordinate in the picture, to a hundredth of a pixel.
-double Rounded(double value) {
+double Rounded(double value) noexcept {
     return std::round(value * 100) / 100;
 }
 
@@ -105,6 +106,12 @@ struct TMarkup {
     }
     TMarkup& operator<<(const TMarkup& other) { return *this << std::string_view(other.Text); }
     [[gnu::noinline]] TMarkup& operator<<(Pixels pixels);
+    [[gnu::noinline]] TMarkup& operator<<(std::int32_t number) {
+        char digits[12];
+        return *this << std::string_view(
+                   digits, static_cast<std::size_t>(std::to_chars(digits, digits + 12, number).ptr -
+                                                    digits));
+    }
 };
 
 // To a hundredth of a pixel, without a minus sign before a zero.
@@ -190,9 +197,9 @@ std::string Degrees(std::int32_t angle) {
 }
 
 // Where a path comes back to the ground: between a distance where it is above and one where it
-// is not, halved until the two agree to the extended format's last bits or 40 times at most.
+// is not, halved 26 times (to about 1e-8 of the distance between them).
 Extended Landing(const TPath& path, Extended above, Extended below) {
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 26; ++i) {
         const Extended middle = (above + below) / 2;
         if (middle == above || middle == below) {
             break;
@@ -219,7 +226,7 @@ struct TScale {
     Extended Low, High;
     double From, To; // the pixels of Low and High
 
-    [[gnu::noinline]] double operator()(Extended value) const {
+    [[gnu::noinline]] double operator()(Extended value) const noexcept {
         const auto fraction =
             static_cast<double>(std::clamp<Extended>((value - Low) / (High - Low), -1, 2));
         return Rounded(From + fraction * (To - From));
@@ -230,6 +237,64 @@ struct TAngleToDraw {
     std::int32_t Angle;
     bool Passes;
 };
+
+// An arc of a path between two distances, with its heights there and halfway.
+struct TArc {
+    std::pair<Extended, Extended> From, To; // distance and height
+    Extended Middle;
+
+    // The highest point of the parabola through the three heights, where it lies on the arc.
+    Extended Highest() const noexcept {
+        const Extended a = (From.second + To.second) / 2 - Middle;
+        const Extended b = (To.second - From.second) / 2;
+        if (!(a < 0) || std::fabs(b) > -2 * a) {
+            return std::max(From.second, To.second);
+        }
+        return Middle - b * b / (4 * a);
+    }
+};
+
+// A path to draw: plain data, which the functions below compute and write holding nothing that
+// needs destroying (a landing pad at each call that may throw would cost the page's size).
+struct TSampled {
+    TAngleToDraw Angle;
+    TPath Path;
+    Extended AtS;     // its height at S: the scan's L
+    Extended Landing; // where it comes back to the ground
+    TArc Arcs[2];
+    int ArcCount;
+};
+
+// A path's height at S and where it lands: before the picture's scale is known.
+TSampled Measured(TAngleToDraw angle, double v0, Extended S) {
+    TSampled s{angle, TPath(angle.Angle, v0), 0, 0, {}, 0};
+    // The height at S as the scan stored and compared it: L, rounded to double.
+    s.AtS = static_cast<double>(s.Path.HeightAt(S));
+    s.Landing = s.AtS > 0 ? LandingBeyond(s.Path, S) : Landing(s.Path, 0, S);
+    return s;
+}
+
+// A path as arcs of its parabola, exactly: from the launch to S, and from S to where it lands or
+// leaves at the right (or the one arc to where it lands short of S). Returns its highest point.
+Extended Sampled(TSampled& s, Extended S, Extended xHigh) {
+    const Extended end = std::min(s.Landing, xHigh);
+    const auto heightAt = [&](Extended x) {
+        return x == S ? s.AtS : x == s.Landing ? Extended{0} : s.Path.HeightAt(x);
+    };
+    Extended highest = 0;
+    const auto arc = [&](Extended from, Extended to) {
+        const TArc a{{from, heightAt(from)}, {to, heightAt(to)}, s.Path.HeightAt((from + to) / 2)};
+        highest = std::max({highest, a.From.second, a.To.second, a.Highest()});
+        s.Arcs[s.ArcCount++] = a;
+    };
+    if (end > S) {
+        arc(0, S);
+        arc(S, end);
+    } else if (end > 0 && s.Path.HeightAt(end / 2) > 0) { // not at 0 degrees
+        arc(0, end);
+    }
+    return highest;
+}
 
 // The angles that the press appended, in runs, with the nearest angle on either side of each
 // run that the scan examined and did not append.
@@ -305,6 +370,46 @@ constexpr const char* Ink = "#222";
 constexpr const char* PassInk = "#1d4ed8";
 constexpr const char* MissInk = "#6b6b6b";
 constexpr const char* GapInk = "#b3261e";
+
+// Writes a path's markup, and its points along the curves for pointing.
+void Written(TMarkup& svg, TDrawnPath& drawn, const TSampled& s, const TScale& sx, const TScale& sy,
+             double gapTop, double gapBottom) {
+    const bool passing = drawn.Passes;
+    svg << "<path id=\"Path" << drawn.Angle << "\" role=\"graphics-symbol\" fill=\"none\" stroke=\""
+        << (passing ? PassInk : MissInk) << "\" stroke-width=\""
+        << (passing ? "1.6" : "1.2\" stroke-dasharray=\"5 4") << "\" d=\"M";
+    for (int i = 0; i < s.ArcCount; ++i) {
+        const TArc& arc = s.Arcs[i];
+        TPoint from{sx(arc.From.first), sy(arc.From.second)};
+        const TPoint middle{sx((arc.From.first + arc.To.first) / 2), sy(arc.Middle)};
+        TPoint to{sx(arc.To.first), sy(arc.To.second)};
+        // At S each passes or misses on screen as in the list, however near its height
+        // lies to an end of the gap.
+        if (passing && gapBottom - gapTop >= 0.02) {
+            TPoint& atS = i == 0 ? to : from;
+            atS.Y = std::clamp(atS.Y, gapTop + 0.01, gapBottom - 0.01);
+        }
+        // The quadratic Bezier curve through the three points is the parabola itself.
+        const TPoint control{middle.X * 2 - (from.X + to.X) / 2,
+                             middle.Y * 2 - (from.Y + to.Y) / 2};
+        if (i == 0) {
+            svg << Pixels{from.X} << " " << Pixels{from.Y};
+            drawn.Points.push_back(from);
+        }
+        svg << "Q" << Pixels{control.X} << " " << Pixels{control.Y} << " " << Pixels{to.X} << " "
+            << Pixels{to.Y};
+        // For pointing: points along the curve, its end exactly.
+        constexpr int Steps = 16;
+        for (int k = 1; k <= Steps; ++k) {
+            const double t = static_cast<double>(k) / Steps;
+            const double u = 1 - t;
+            drawn.Points.push_back(
+                k == Steps ? to
+                           : TPoint{u * u * from.X + 2 * t * u * control.X + t * t * to.X,
+                                    u * u * from.Y + 2 * t * u * control.Y + t * t * to.Y});
+        }
+    }
+}
 
 } // namespace
 
@@ -436,54 +541,19 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
     Extended xHigh = 1;
     Extended yLow = 0;
     Extended yHigh = 1;
-    struct TSampled {
-        TAngleToDraw Angle;
-        std::vector<std::pair<Extended, Extended>> Points;
-        bool Landed = false;
-    };
     std::vector<TSampled> sampled;
     if (!angles.empty()) { // a run: some L > 0, so S > 0
-        const Extended reach = 2.5L * S;
-        Extended farthest = 1.15L * S;
-        constexpr int Looks = 24;
+        Extended farthest = 0;
+        sampled.reserve(angles.size());
         for (const TAngleToDraw& a : angles) {
-            const TPath path(a.Angle, scan.V0);
-            int k = 1;
-            while (k <= Looks && path.HeightAt(reach * k / Looks) > 0) {
-                ++k;
-            }
-            farthest = std::max(farthest, reach * std::min(k, Looks) / Looks);
+            sampled.push_back(Measured(a, scan.V0, S));
+            farthest = std::max(farthest, sampled.back().Landing);
         }
-        xHigh = std::min(reach, farthest);
+        xHigh = std::clamp(farthest * 1.03L, 1.15L * S, 2.5L * S);
 
-        constexpr int Samples = 96;
-        std::vector<Extended> distances;
-        bool atS = false;
-        for (int k = 1; k <= Samples; ++k) {
-            const Extended x = xHigh * k / Samples;
-            if (!atS && S <= x) {
-                atS = true;
-                if (S < x) {
-                    distances.push_back(S);
-                }
-            }
-            distances.push_back(x);
-        }
         Extended highest = H;
-        for (const TAngleToDraw& a : angles) {
-            const TPath path(a.Angle, scan.V0);
-            TSampled s{a, {{0, 0}}, false};
-            for (const Extended x : distances) {
-                const Extended h = path.HeightAt(x);
-                if (!(h > 0)) {
-                    s.Points.emplace_back(Landing(path, s.Points.back().first, x), 0);
-                    s.Landed = true;
-                    break;
-                }
-                s.Points.emplace_back(x, h);
-                highest = std::max(highest, h);
-            }
-            sampled.push_back(std::move(s));
+        for (TSampled& s : sampled) {
+            highest = std::max(highest, Sampled(s, S, xHigh));
         }
         yHigh = highest * 1.06L;
     } else if (scanned) {
@@ -553,39 +623,17 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
     const double gapTop = sy(H);
     std::vector<TBox> boxes;
     std::vector<TPoint> anchors;
+    const std::string atS = " m at S = " + NumberText(S, decimal) + " m; lands at ";
     for (const bool passing : {false, true}) {
         for (const TSampled& s : sampled) {
-            if (s.Angle.Passes != passing || s.Points.size() < 3) {
+            if (s.Angle.Passes != passing || s.ArcCount == 0) {
                 continue;
             }
-            const TPath path(s.Angle.Angle, scan.V0);
             TDrawnPath drawn{s.Angle.Angle, passing, {}, {}};
-            for (const auto& [x, y] : s.Points) {
-                TPoint point{sx(x), sy(y)};
-                if (x == S) {
-                    point.Y = sy(static_cast<double>(path.HeightAt(S)));
-                    if (passing && gapBottom - gapTop >= 0.02) {
-                        point.Y = std::clamp(point.Y, gapTop + 0.01, gapBottom - 0.01);
-                    }
-                }
-                drawn.Points.push_back(point);
-            }
-            const Extended landing =
-                s.Landed ? s.Points.back().first : LandingBeyond(path, s.Points.back().first);
             drawn.Name = Degrees(s.Angle.Angle) + (passing ? ": " : ", does not pass: ") +
-                         "height " + NumberText(path.HeightAt(S), decimal) +
-                         " m at S = " + NumberText(S, decimal) + " m; lands at " +
-                         NumberText(landing, decimal) + " m";
-            svg << "<path id=\"" << PathId(drawn.Angle)
-                << "\" role=\"graphics-symbol\" fill=\"none\" stroke=\""
-                << (passing ? PassInk : MissInk) << "\" stroke-width=\""
-                << (passing ? "1.6" : "1.2\" stroke-dasharray=\"5 4") << "\" d=\"M";
-            for (std::size_t i = 0; i < drawn.Points.size(); ++i) {
-                svg << (i == 0   ? ""
-                        : i == 1 ? "L"
-                                 : " ")
-                    << Pixels{drawn.Points[i].X} << " " << Pixels{drawn.Points[i].Y};
-            }
+                         "height " + NumberText(s.AtS, decimal) + atS +
+                         NumberText(s.Landing, decimal) + " m";
+            Written(svg, drawn, s, sx, sy, gapTop, gapBottom);
             svg << "\"><title>" << Escaped(drawn.Name) << "</title></path>";
 
             // Its label above its highest point, kept inside the plot.

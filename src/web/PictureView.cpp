@@ -21,6 +21,11 @@ TPictureView::TPictureView()
     : Area(ElementById("PictureArea")), Drawing(ElementById("PictureDrawing")),
       Caption(ElementById("PictureCaption")), Readout(ElementById("PictureReadout")),
       SaveLink(ElementById("PictureSave")) {
+    // A copy of the page without the picture (for a worksheet, or a benchmark's baseline)
+    // works as a form alone.
+    if (Area.isNull()) {
+        return;
+    }
     Listen(Drawing, "pointermove", "PicturePointerMoved");
     Listen(Drawing, "pointerdown", "PicturePointerMoved");
     Listen(Drawing, "pointerleave", "PicturePointerLeft");
@@ -28,6 +33,9 @@ TPictureView::TPictureView()
 }
 
 void TPictureView::Show(const TPressFound& press) {
+    if (Area.isNull()) {
+        return;
+    }
     Area.set("hidden", false);
     // Drawn at the width it is shown at, so that its texts keep their size; a later change of
     // the window's width scales it.

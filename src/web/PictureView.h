@@ -13,7 +13,8 @@ namespace trajectory::web {
 
 class TPictureView {
 public:
-    // Finds the picture's elements in the page's markup and listens to the pointer on it.
+    // Finds the picture's elements in the page's markup and listens to the pointer on it; a
+    // page without them shows no picture.
     TPictureView();
     TPictureView(const TPictureView&) = delete;
     TPictureView& operator=(const TPictureView&) = delete;

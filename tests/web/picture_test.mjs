@@ -217,8 +217,12 @@ const tests = {
       }
       assert.deepEqual(order, ["Edit1", "Edit2", "Edit3", "Button1", "Edit1"]);
       // Pointing at a path (a tap on the phone) shows its figures, in the regional format.
+      // The path that lies farthest from every other at the gap's distance.
       const picture = await drawn(page);
-      const path = picture.paths.find((p) => p.angle === 30);
+      const apart = (p) => Math.min(...picture.paths.filter((q) => q !== p && q.y !== null)
+        .map((q) => Math.abs(q.y - p.y)));
+      const path = picture.paths.filter((p) => !p.dashed)
+        .reduce((best, p) => (apart(p) > apart(best) ? p : best));
       const x = (await page.evaluate(() => {
         const c = document.querySelector("#PictureGap circle").getBoundingClientRect();
         return c.left + c.width / 2;
@@ -229,8 +233,8 @@ const tests = {
         await page.touchscreen.tap(x, path.y);
       }
       const readout = await page.locator("#PictureReadout").textContent();
-      assert.match(readout, beside ? /^30°: height \d+\.\d+ m at S = 30 m; lands at \d+\.?\d* m$/
-                                   : /^30°: height \d+,\d+ m at S = 30 m; lands at \d+,?\d* m$/);
+      assert.match(readout, beside ? /^\d+°: height \d+\.\d+ m at S = 30 m; lands at \d+\.?\d* m$/
+                                   : /^\d+°: height \d+,\d+ m at S = 30 m; lands at \d+,?\d* m$/);
       assert.equal(readout, path.name);
       assert.equal(await page.evaluate(() => document.querySelector("#PictureArea .hot")
         .querySelector("title").textContent), path.name);
