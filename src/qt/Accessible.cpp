@@ -2,6 +2,7 @@
 #include "Accessible.h"
 
 #include "ErrorDialog.h"
+#include "Language.h"
 #include "TEditAccessible.h"
 #include "TLabel.h"
 
@@ -9,8 +10,11 @@
 #include <QAccessibleWidget>
 
 #include <QList>
+#include <QPoint>
+#include <QRect>
 
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -43,18 +47,70 @@ public:
     }
 };
 
-// Screen readers see a label's text as its name, like any static text.
-class TLabelAccessible : public QAccessibleWidget {
+// Static text to assistive technology: named by its text, and read through the text interface
+// with the language of that text as its one attribute, so that a screen reader can tell the
+// Cyrillic captions (Russian) from the English texts.
+class TStaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TLabelAccessible(QWidget* widget)
+    explicit TStaticTextAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::StaticText) {}
+
+    // The text shown.
+    virtual QString Shown() const = 0;
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return static_cast<const TLabel*>(widget())->text();
+            return Shown();
         }
         return QAccessibleWidget::text(t);
     }
+
+    QString text(int startOffset, int endOffset) const override {
+        return Shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        const QString shown = Shown();
+        *startOffset = 0;
+        *endOffset = static_cast<int>(shown.size());
+        const std::string_view language = trajectory::TextLanguage(
+            std::u16string_view(reinterpret_cast<const char16_t*>(shown.utf16()),
+                                static_cast<std::size_t>(shown.size())));
+        if (language.empty()) {
+            return QString();
+        }
+        return QStringLiteral("language:") +
+               QString::fromLatin1(language.data(), static_cast<qsizetype>(language.size())) +
+               QLatin1Char(';');
+    }
+
+    // Static text: no selection, no caret, nothing to scroll to.
+    void selection(int /*selectionIndex*/, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override {}
+    void removeSelection(int /*selectionIndex*/) override {}
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int /*position*/) override {}
+    QRect characterRect(int /*offset*/) const override { return QRect(); }
+    int offsetAtPoint(const QPoint& /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
+};
+
+// A label: its text.
+class TLabelAccessible : public TStaticTextAccessible {
+public:
+    using TStaticTextAccessible::TStaticTextAccessible;
+    QString Shown() const override { return static_cast<const TLabel*>(widget())->text(); }
 };
 
 // The error dialog is a modal alert to assistive technology, labelled by its message, so that a
@@ -85,11 +141,12 @@ public:
     }
 };
 
-// The error dialog's message: static text named by the whole message, the label of its dialog.
-class TErrorMessageAccessible : public QAccessibleWidget {
+// The error dialog's message: static text named by the whole message (its accessible name, as
+// the report describes it), the label of its dialog.
+class TErrorMessageAccessible : public TStaticTextAccessible {
 public:
-    explicit TErrorMessageAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::StaticText) {}
+    using TStaticTextAccessible::TStaticTextAccessible;
+    QString Shown() const override { return widget()->accessibleName(); }
 
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override {
@@ -145,8 +202,11 @@ TAnnouncement::TAnnouncement(QWidget* parent) : QWidget(parent) {
 }
 
 void TAnnouncement::Announce(const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
     Text = text;
-    if (Text.isEmpty() || !QAccessible::isActive()) {
+    if (!QAccessible::isActive()) {
         return;
     }
     QAccessibleEvent named(this, QAccessible::NameChanged);

@@ -50,7 +50,14 @@ class HeardByABlindUser(unittest.TestCase):
         mark = reader.mark()
         process = s.start(PROGRAM)
         self.addCleanup(stop, process)
-        s.form(s.application())
+        form = s.form(s.application())
+        # Each label's text carries its language for the screen reader: Cyrillic as Russian.
+        labels = s.descendants(form.window, s.atspi.ROLE_LABEL)
+        self.assertEqual(len(labels), 9)
+        for label in labels:
+            attributes = str(label.queryText().getAttributes(0)[0])
+            expected = "ru" if CYRILLIC.search(label.name) else "en"
+            self.assertIn(f"language:{expected}", attributes.replace(" ", ""), label.name)
 
         # The window by its title as a window, then the focused box by its name.
         reader.wait_said(f"^{re.escape(EDIT_NAMES[0])} text", 30, since=mark)

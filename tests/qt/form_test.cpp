@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The window on the offscreen platform: layout, presses, the error dialog, keys and focus.
+#include "Accessible.h"
 #include "Application.h"
 #include "ErrorDialog.h"
 #include "ErrorReport.h"
@@ -285,6 +286,54 @@ private slots:
         Press();
         QCOMPARE(form->Label8->text(), once + Angles(24, 36) + Angles(64, 66));
         QVERIFY(App()->Shown.isEmpty());
+    }
+
+    // To a screen reader the window is a frame, and each press's angles (or that none passes)
+    // are announced on their own, apart from Label8's whole text.
+    void aPressIsAnnouncedOnItsOwn() {
+        QCOMPARE(QAccessible::queryAccessibleInterface(&*form)->role(), QAccessible::Window);
+        auto* announcement = form->findChild<TAnnouncement*>();
+        QVERIFY(announcement != nullptr);
+        QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->role(),
+                 QAccessible::Notification);
+        const struct {
+            const char* h;
+            QString announced;
+        } presses[] = {
+            {"5", (Angles(24, 36) + Angles(64, 66)).mid(1)},
+            {"0.001", QStringLiteral("No launch angle passes")},
+            {"", QStringLiteral("No launch angle passes")}, // an error: its dialog speaks
+        };
+        for (const auto& press : presses) {
+            Fill("20", "30", press.h);
+            Press();
+            QCOMPARE(QAccessible::queryAccessibleInterface(announcement)->text(QAccessible::Name),
+                     press.announced);
+        }
+    }
+
+    // Each label's text is read with its language: the Cyrillic captions as Russian, the Latin
+    // ones as English.
+    void labelsAreReadInTheirLanguage() {
+        const std::pair<const char*, const char*> labels[] = {
+            {"Label1", "en"}, {"Label2", "ru"}, {"Label3", "en"},
+            {"Label4", "ru"}, {"Label5", "ru"}, {"Label6", "ru"},
+            {"Label7", "ru"}, {"Label8", "en"}, {"Label9", "ru"},
+        };
+        for (const auto& [name, language] : labels) {
+            QAccessibleTextInterface* text =
+                QAccessible::queryAccessibleInterface(Control(QLatin1String(name)))
+                    ->textInterface();
+            QVERIFY2(text != nullptr, name);
+            int start = -1;
+            int end = -1;
+            QCOMPARE(text->attributes(0, &start, &end),
+                     QStringLiteral("language:") + QLatin1String(language) + QLatin1Char(';'));
+            QCOMPARE(start, 0);
+            QCOMPARE(end, text->characterCount());
+            QCOMPARE(text->text(0, end),
+                     static_cast<TLabel*>(Control(QLatin1String(name)))->text());
+        }
     }
 
     void emptyPressShowsTheErrorAndOkLeavesTheWindowAlone() {

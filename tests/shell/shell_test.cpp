@@ -4,6 +4,7 @@
 #include "DiagnosticLog.h"
 #include "ErrorReport.h"
 #include "ExpectedDialog.h"
+#include "Language.h"
 #include "NumberEntry.h"
 #include "Press.h"
 #include "RegionalFormat.h"
@@ -14,6 +15,8 @@
 
 #include <cfenv>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace trajectory {
@@ -159,6 +162,21 @@ TEST(Press, AnnouncesWhatItAppendedOrThatNonePasses) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.appended);
         EXPECT_EQ(PressAnnouncement(c.appended, c.stopped), c.announced);
+    }
+}
+
+TEST(TextLanguage, CyrillicIsRussianLatinEnglishTheRestNone) {
+    const std::pair<std::u16string_view, std::string_view> cases[] = {
+        {u"\u0422\u0440\u0430\u043a\u0441\u0435\u043b\u044c", "ru"}, // the button
+        {u"\u041d =    ", "ru"},                                     // the Cyrillic EN
+        {u"Initial speed V0, in metres per second", "en"},
+        {u"label8 24 25", "en"},
+        {u"V0 \u043c/\u0441", "ru"}, // any Cyrillic letter makes it Russian
+        {u" 24 25 26", ""},
+        {u"", ""},
+    };
+    for (const auto& [text, language] : cases) {
+        EXPECT_EQ(TextLanguage(text), language);
     }
 }
 
