@@ -344,25 +344,32 @@ std::string CaptionOf(const TPressFound& press, char decimal) {
     const TScanRecord& scan = press.Scan;
     if (scan.FieldsRead < 3) {
         const char* const fields[] = {"V0", "S", "H"};
-        return "No paths: the press stopped at " + std::string(fields[scan.FieldsRead]) + ": " +
-               Shortened(press.Fault) + ".";
+        TMarkup caption;
+        caption << "No paths: the press stopped at " << fields[scan.FieldsRead] << ": "
+                << Shortened(press.Fault) << ".";
+        return std::move(caption.Text);
     }
-    const std::size_t count = scan.Appended.count();
-    std::string caption = count == 0   ? "No angle passes"
-                          : count == 1 ? "1 angle passes"
-                                       : std::to_string(count) + " angles pass";
-    caption += " the gap at S = " + NumberText(scan.S, decimal) +
-               " m, above 0 and below H = " + NumberText(scan.H, decimal) + " m";
+    const auto count = static_cast<std::int32_t>(scan.Appended.count());
+    TMarkup caption;
+    if (count == 0) {
+        caption << "No angle passes";
+    } else {
+        caption << count << (count == 1 ? " angle passes" : " angles pass");
+    }
+    caption << " the gap at S = " << NumberText(scan.S, decimal)
+            << " m, above 0 and below H = " << NumberText(scan.H, decimal) << " m";
     if (count > 0) {
-        caption += ": " + Runs(scan);
+        caption << ": " << Runs(scan);
     }
-    caption += ".";
+    caption << ".";
     if (press.Stopped) {
-        caption += scan.Examined <= 90 ? " The press stopped at " + Degrees(scan.Examined) + ": "
-                                       : std::string(" The press stopped: ");
-        caption += Shortened(press.Fault) + ".";
+        caption << " The press stopped";
+        if (scan.Examined <= 90) {
+            caption << " at " << scan.Examined << "°";
+        }
+        caption << ": " << Shortened(press.Fault) << ".";
     }
-    return caption;
+    return std::move(caption.Text);
 }
 
 // The drawing's colours, each at least 3:1 against the white background.
@@ -630,9 +637,10 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
                 continue;
             }
             TDrawnPath drawn{s.Angle.Angle, passing, {}, {}};
-            drawn.Name = Degrees(s.Angle.Angle) + (passing ? ": " : ", does not pass: ") +
-                         "height " + NumberText(s.AtS, decimal) + atS +
-                         NumberText(s.Landing, decimal) + " m";
+            TMarkup name;
+            name << s.Angle.Angle << (passing ? "°: height " : "°, does not pass: height ")
+                 << NumberText(s.AtS, decimal) << atS << NumberText(s.Landing, decimal) << " m";
+            drawn.Name = std::move(name.Text);
             Written(svg, drawn, s, sx, sy, gapTop, gapBottom);
             svg << "\"><title>" << Escaped(drawn.Name) << "</title></path>";
 
