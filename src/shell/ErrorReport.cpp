@@ -4,6 +4,8 @@
 #include "Unicode.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace trajectory {
@@ -62,21 +64,23 @@ std::u16string CutAround(std::u16string_view text, std::size_t head, std::size_t
     return cut;
 }
 
-// Fits the line into maxWidth by cutting its user's text in the middle around "…", keeping as
-// many units of it as fit with the fixed words before and after it.
-void Fit(TReportLine& line, int maxWidth, const TMeasure& width) {
+// Sets the line's user's text to `text` fitted into maxWidth: cut in the middle around "…", it
+// keeps as many units as fit with the fixed words before and after it. Only what is kept is
+// copied out of `text`, which may be megabytes long.
+void Fit(TReportLine& line, std::u16string_view text, int maxWidth, const TMeasure& width) {
     const auto lineWidth = [&](std::u16string_view userText) {
         return width(line.Before + std::u16string(userText) + line.After);
     };
     // Measuring a very long text in full would take long: a user's text whose first few
     // thousand units are already too wide is cut to its two ends first.
     constexpr std::size_t Probe = 4000;
-    std::u16string& text = line.UserText;
+    std::u16string ends;
     if (text.size() > 2 * Probe &&
-        lineWidth(std::u16string_view(text).substr(
-            0, SplitsAPair(text, Probe) ? Probe - 1 : Probe)) > maxWidth) {
-        text = CutAround(text, Probe, Probe);
+        lineWidth(text.substr(0, SplitsAPair(text, Probe) ? Probe - 1 : Probe)) > maxWidth) {
+        ends = CutAround(text, Probe, Probe);
+        text = ends;
     } else if (lineWidth(text) <= maxWidth) {
+        line.UserText = text;
         return;
     }
     const auto kept = [&](std::size_t units) {
@@ -87,7 +91,7 @@ void Fit(TReportLine& line, int maxWidth, const TMeasure& width) {
         const std::size_t units = fits + (tooWide - fits) / 2;
         (lineWidth(kept(units)) <= maxWidth ? fits : tooWide) = units;
     }
-    text = kept(fits);
+    line.UserText = kept(fits);
 }
 
 // The marks that close what a piece of text leaves open, innermost first: a PDF for each
@@ -119,11 +123,35 @@ std::u16string Closing(std::u16string_view text, TDirectionMarks marks) {
     return open;
 }
 
-std::vector<std::u16string> Lines(std::u16string_view text) {
-    std::vector<std::u16string> lines;
+// The first line break in text at or after start, or npos: four units a step, for a message
+// of megabytes, which a browser scans before it has optimised this code.
+std::size_t FindLineBreak(std::u16string_view text, std::size_t start) {
+    constexpr std::uint64_t Ones = 0x0001000100010001u;
+    constexpr std::uint64_t Highs = 0x8000800080008000u;
+    constexpr std::uint64_t Breaks = 0x000A000A000A000Au;
+    std::size_t i = start;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, text.data() + i, sizeof four);
+        const std::uint64_t other = four ^ Breaks; // a zero unit where four has a break
+        if (((other - Ones) & ~other & Highs) != 0) {
+            break;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            return i;
+        }
+    }
+    return text.npos;
+}
+
+// The text's lines, as views into it.
+std::vector<std::u16string_view> Lines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
     for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(u'\n', start);
-        lines.emplace_back(text.substr(start, end == text.npos ? text.npos : end - start));
+        const std::size_t end = FindLineBreak(text, start);
+        lines.push_back(text.substr(start, end == text.npos ? text.npos : end - start));
         if (end == text.npos) {
             return lines;
         }
@@ -131,29 +159,46 @@ std::vector<std::u16string> Lines(std::u16string_view text) {
     }
 }
 
-// The message's lines, each split around the user's text: that lies between the message's
-// first and last double quote; a message without two is the user's text line by line.
-std::vector<TReportLine> SplitLines(std::u16string_view message) {
-    std::vector<TReportLine> lines;
-    for (std::u16string& text : Lines(message)) {
-        lines.push_back({{}, std::move(text), {}, false});
-    }
+// A line of the message with its fixed words, and its user's text in the message.
+struct TSplitLine {
+    TReportLine Line;
+    std::u16string_view UserText;
+};
+
+// The message's lines that a dialog of so many lines keeps, each split around the user's text:
+// that lies between the message's first and last double quote; a message without two is the
+// user's text line by line. Of more lines than kept, the first and last ones are kept around a
+// line "…".
+std::vector<TSplitLine> SplitLines(std::u16string_view message, std::size_t kept) {
+    const std::vector<std::u16string_view> all = Lines(message);
     const std::size_t open = message.find(u'"');
     const std::size_t close = message.rfind(u'"');
-    if (open == message.npos || close <= open) {
+    const bool quoted = open != message.npos && close > open;
+    const bool opensFirst = quoted && message.substr(0, open).find(u'\n') == message.npos;
+    const bool closesLast = quoted && message.find(u'\n', close) == message.npos;
+    const auto split = [&](std::size_t i) {
+        const std::u16string_view text = all[i];
+        const std::size_t from = i == 0 && opensFirst ? text.find(u'"') + 1 : 0;
+        const std::size_t to = i + 1 == all.size() && closesLast ? text.rfind(u'"') : text.size();
+        return TSplitLine{
+            {std::u16string(text.substr(0, from)), {}, std::u16string(text.substr(to)), false},
+            text.substr(from, to - from)};
+    };
+    std::vector<TSplitLine> lines;
+    if (all.size() <= kept) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            lines.push_back(split(i));
+        }
         return lines;
     }
-    if (message.substr(0, open).find(u'\n') == message.npos) {
-        TReportLine& first = lines.front();
-        const std::size_t quote = first.UserText.find(u'"') + 1;
-        first.Before = first.UserText.substr(0, quote);
-        first.UserText.erase(0, quote);
+    const std::size_t head = (kept - 1) / 2;
+    const std::size_t tail = kept - 1 - head;
+    for (std::size_t i = 0; i < head; ++i) {
+        lines.push_back(split(i));
     }
-    if (message.find(u'\n', close) == message.npos) {
-        TReportLine& last = lines.back();
-        const std::size_t quote = last.UserText.rfind(u'"');
-        last.After = last.UserText.substr(quote);
-        last.UserText.erase(quote);
+    lines.push_back({{std::u16string(1, Ellipsis), {}, {}, false}, {}});
+    for (std::size_t i = all.size() - tail; i < all.size(); ++i) {
+        lines.push_back(split(i));
     }
     return lines;
 }
@@ -234,29 +279,25 @@ TErrorReport MakeErrorReport(std::string_view message, std::u16string title, con
         report.Closing[i] = ClosingLines[i];
         report.Width = std::max(report.Width, width(ClosingLines[i]));
     }
-    const std::u16string shown = Placeheld(WithFullStop(Utf16FromUtf8(message)));
-    report.AccessibleText = shown + u"\n";
+    // The accessible text is the whole message and the closing lines; the lines that the dialog
+    // shows are taken from its message part.
+    std::u16string& accessible = report.AccessibleText;
+    accessible = Placeheld(
+        WithFullStop(Utf16FromUtf8(message, 4 + ClosingLines[0].size() + ClosingLines[1].size())));
+    const std::size_t shownSize = accessible.size();
+    accessible += u"\n";
     for (const std::u16string_view line : ClosingLines) {
-        report.AccessibleText += u'\n' + std::u16string(line);
+        accessible += u'\n';
+        accessible += line;
     }
+    const std::u16string_view shown(accessible.data(), shownSize);
 
-    std::vector<TReportLine> lines = SplitLines(shown);
-    const auto kept = static_cast<std::size_t>(std::max(room.Lines, 3));
-    if (lines.size() > kept) {
-        const auto head = static_cast<std::ptrdiff_t>(kept - 1) / 2;
-        const auto tail = static_cast<std::ptrdiff_t>(kept - 1) - head;
-        std::vector<TReportLine> fitted(std::make_move_iterator(lines.begin()),
-                                        std::make_move_iterator(lines.begin() + head));
-        fitted.push_back({std::u16string(1, Ellipsis), {}, {}, false});
-        fitted.insert(fitted.end(), std::make_move_iterator(lines.end() - tail),
-                      std::make_move_iterator(lines.end()));
-        lines = std::move(fitted);
-    }
-    for (TReportLine& line : lines) {
-        Fit(line, report.Width, width);
+    for (TSplitLine& split : SplitLines(shown, static_cast<std::size_t>(std::max(room.Lines, 3)))) {
+        TReportLine& line = split.Line;
+        Fit(line, split.UserText, report.Width, width);
         line.Isolate = CanReorder(line.Before + line.UserText + line.After);
+        report.Message.push_back(std::move(line));
     }
-    report.Message = std::move(lines);
     return report;
 }
 

@@ -41,11 +41,11 @@ std::size_t Utf8SequenceLength(std::string_view text) noexcept {
     return length;
 }
 
-std::u16string Utf16FromUtf8(std::string_view text) {
+std::u16string Utf16FromUtf8(std::string_view text, std::size_t room) {
     // Written through a pointer into a buffer of the most units the text can need (one a byte),
     // with runs of ASCII taken eight bytes at a time: a pasted text of many megabytes is one
     // tight pass, even where (in a browser) the code has not been optimised yet.
-    std::u16string wide(text.size(), u'\0');
+    std::u16string wide(text.size() + room, u'\0');
     char16_t* out = wide.data();
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     for (std::size_t i = 0; i < text.size();) {

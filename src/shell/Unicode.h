@@ -26,8 +26,9 @@ constexpr char32_t CodePoint(char16_t high, char16_t low) noexcept {
 std::size_t Utf8SequenceLength(std::string_view text) noexcept;
 
 // UTF-8 as UTF-16. Each byte that does not begin a well-formed sequence (see
-// Utf8SequenceLength) becomes one U+FFFD, and decoding goes on at the next byte.
-std::u16string Utf16FromUtf8(std::string_view text);
+// Utf8SequenceLength) becomes one U+FFFD, and decoding goes on at the next byte. The string
+// has room for `room` units more, which can be appended without copying it again.
+std::u16string Utf16FromUtf8(std::string_view text, std::size_t room = 0);
 
 // UTF-16 as UTF-8. Each unpaired surrogate becomes one "?", the reduction that Qt's
 // QString::toUtf8() makes, so that every program hands the calculation the same bytes for the

@@ -177,6 +177,19 @@ TEST(ErrorReport, AMessageOfManyLinesKeepsItsFirstAndLastLines) {
     }
 }
 
+TEST(ErrorReport, ALineEndsAtEachBreakWhereverItLies) {
+    // Breaks at every place within and across the steps in which the lines are found.
+    for (std::size_t first = 0; first < 10; ++first) {
+        for (std::size_t second = 0; second < 6; ++second) {
+            const std::u16string a(first, u'a'), b(second, u'b');
+            SCOPED_TRACE(testing::Message() << first << " " << second);
+            auto expected = std::vector<std::u16string>{a, b, u"c."};
+            expected.insert(expected.end(), {u"", ClosingOk, ClosingCancel});
+            EXPECT_EQ(Lines(Shown(a + u"\n" + b + u"\nc")), expected);
+        }
+    }
+}
+
 TEST(ErrorReport, NoCutLeavesHalfASurrogatePair) {
     // Pairs at even and at odd offsets, and around the long line's probe.
     const std::u16string pairs = u"a\U0001F600\U0001F601b\U00010900\U0001F602cd\U0001F603";
