@@ -12,8 +12,8 @@
 //     frame, against the same on the bare page (the browser's own input costs the same there);
 //   - a press with 10 MB in Edit1, the first on a fresh page as after a paste (the press to the
 //     error dialog open), against the time the page takes to hand that text to the program
-//     (Edit1's value encoded as UTF-8, as the page's TEdit reads it): the text has to cross
-//     once;
+//     (Edit1's value encoded as UTF-8 by the browser: the text has to cross once), and against
+//     the same encoded into a buffer as the page's TEdit does it;
 //   - a press with the picture drawn (the key to the first frame painted after the picture
 //     changed), for 20, 30, 5 and for the 84 angles of 1e155, 1e306, 1e307, in milliseconds
 //     against one frame and against the same press on a copy of the page without the picture.
@@ -250,9 +250,12 @@ try {
       new TextEncoder().encode(edit.value);
       const crossing = performance.now() - start;
       start = performance.now();
+      new TextEncoder().encodeInto(edit.value, new Uint8Array(n));
+      const into = performance.now() - start;
+      start = performance.now();
       document.getElementById("Button1").click();
       const press = performance.now() - start;
-      return { crossing, press, open: document.getElementById("ErrorDialog").open };
+      return { crossing, into, press, open: document.getElementById("ErrorDialog").open };
     }, 10 * 1024 * 1024);
     await fresh.context().close();
     if (!times.open) {
@@ -260,15 +263,18 @@ try {
     }
     return times;
   };
-  const huge = { crossing: [], press: [] };
+  const huge = { crossing: [], into: [], press: [] };
   for (let i = 0; i < heavyRounds; ++i) {
     const times = await hugePress();
-    huge.crossing.push(times.crossing);
-    huge.press.push(times.press);
+    for (const key of Object.keys(huge)) {
+      huge[key].push(times[key]);
+    }
   }
-  console.log(`press with 10 MB in Edit1: ${fixed(median(huge.press), 1)} ms, handing the ` +
-              `text to the program ${fixed(median(huge.crossing), 1)} ms, ratio ` +
-              `${fixed(median(huge.press) / median(huge.crossing))} (target 2 at most)`);
+  const [hugeMs, crossingMs, intoMs] = [huge.press, huge.crossing, huge.into].map(median);
+  console.log(`press with 10 MB in Edit1: ${fixed(hugeMs, 1)} ms, handing the text to the ` +
+              `program ${fixed(crossingMs, 1)} ms, ratio ${fixed(hugeMs / crossingMs)} (target 2 ` +
+              `at most); encoded into a buffer, as the page does, ${fixed(intoMs, 1)} ms, ratio ` +
+              `${fixed(hugeMs / intoMs)}`);
 
   await pictureRow();
 

@@ -2,6 +2,7 @@
 #include "Controls.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace trajectory::web {
 
@@ -27,13 +28,32 @@ void TLabel::SetCaption(std::string caption) {
 }
 
 std::string TEdit::Text() const {
-    // The browser's own encoder, and one copy into the program's memory: a pasted text of many
-    // megabytes crosses in the time the browser takes to encode it.
+    // The browser's own encoder, straight into the program's memory: a pasted text of many
+    // megabytes crosses once, in the time the browser takes to encode it. An unpaired surrogate
+    // (a script's value; no keyboard types one) becomes "?", as the desktop programs read it.
     static const val encoder = val::global("TextEncoder").new_();
-    const val bytes = encoder.call<val>("encode", Element["value"]);
-    std::string text(bytes["length"].as<std::size_t>(), '\0');
-    val(emscripten::typed_memory_view(text.size(), reinterpret_cast<unsigned char*>(text.data())))
-        .call<void>("set", bytes);
+    val value = Element["value"];
+    if (value["isWellFormed"].isUndefined() || !value.call<bool>("isWellFormed")) {
+        static const val unpaired =
+            val::global("RegExp").new_(std::string("\\p{Cs}"), std::string("gu"));
+        value = value.call<val>("replace", unpaired, std::string("?"));
+    }
+    const auto into = [&](std::string& text, std::size_t at, const val& part) {
+        const val done = encoder.call<val>(
+            "encodeInto", part,
+            val(emscripten::typed_memory_view(text.size() - at,
+                                              reinterpret_cast<unsigned char*>(text.data() + at))));
+        return std::pair(done["read"].as<std::size_t>(), done["written"].as<std::size_t>());
+    };
+    // As many bytes as units for ASCII; where that is not enough, three a unit for the rest.
+    const std::size_t units = value["length"].as<std::size_t>();
+    std::string text(units, '\0');
+    auto [read, written] = into(text, 0, value);
+    if (read < units) {
+        text.resize(written + 3 * (units - read));
+        written += into(text, written, value.call<val>("substring", read)).second;
+    }
+    text.resize(written);
     return text;
 }
 

@@ -159,6 +159,14 @@ const tests = {
     assert.equal(await page.locator("#ErrorMessage bdi").textContent(),
                  "\u05E9\u05DC\u05D5\u05DD 5");
     await page.keyboard.press("Enter");
+    // An unpaired surrogate (no keyboard types one; a script's value can hold it) reaches the
+    // program as "?", as the desktop programs read it.
+    await page.evaluate(() => {
+      document.getElementById("Edit1").value = "2\uD8000";
+      document.getElementById("Button1").click();
+    });
+    assert.equal((await dialog(page)).text, '"2?0" is an invalid float.' + Trailer);
+    await page.keyboard.press("Enter");
     // A press that leaves the focus in an edit box (an accessibility action, a script's click):
     // after OK the box has the focus again with the selection it had.
     await page.locator("#Edit1").click();
