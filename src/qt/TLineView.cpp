@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TLineView.h"
 
+#include "Unicode.h"
+
 #include <QTextLine>
 #include <QTextOption>
 
@@ -10,17 +12,16 @@
 QString Drawn(QStringView text) {
     QString shown = text.toString();
     for (QChar& c : shown) {
-        if (c.unicode() < 0x20) {
-            c = QChar(0x2400 + c.unicode());
-        } else if (c.unicode() == 0x7F) {
-            c = QChar(0x2421);
-        }
+        c = QChar(trajectory::ControlPicture(c.unicode()));
     }
     return shown;
 }
 
 QString Heard(QStringView text) {
-    return text.toString().replace(QChar(0), QChar(0x2400));
+    QString heard = text.toString();
+    trajectory::PictureZeros(reinterpret_cast<char16_t*>(heard.data()),
+                             static_cast<std::size_t>(heard.size()));
+    return heard;
 }
 
 void TLineView::Place(const QFont& font, Qt::LayoutDirection direction, int width,

@@ -12,13 +12,13 @@
 #include <QString>
 #include <QTextLayout>
 
-// The text as it is drawn: a control character as its picture (U+2400 to U+241F, U+2421), so
-// that it is seen rather than taken as a gap; every other character as it is. One UTF-16 unit
-// for one, so that positions in the drawn text are positions in the line.
+// The text as it is drawn: each control character as its picture (the shell's ControlPicture),
+// so that it is seen rather than taken as a gap. One UTF-16 unit for one, so that positions in
+// the drawn text are positions in the line.
 QString Drawn(QStringView text);
 
-// The text as a screen reader gets it: whole, a zero character (which would end it on the way
-// there) as the picture drawn for it.
+// The text as a screen reader gets it: whole, each zero (which would end it on the way there)
+// as its picture (the shell's PictureZeros).
 QString Heard(QStringView text);
 
 class TLineView {

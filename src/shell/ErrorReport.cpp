@@ -13,7 +13,6 @@ namespace trajectory {
 namespace {
 
 constexpr char16_t Ellipsis = u'\u2026';
-constexpr char16_t ZeroPlaceholder = u'\u2400';
 constexpr char16_t Lrm = u'\u200E';
 constexpr char16_t Lre = u'\u202A', Rle = u'\u202B', Pdf = u'\u202C', Lro = u'\u202D',
                    Rlo = u'\u202E';
@@ -28,10 +27,9 @@ template <class Text> Text WithFullStop(Text message) {
     return message;
 }
 
-// The one place where a zero becomes its placeholder, for the screen and for assistive
-// technology alike.
+// Each zero as its picture, for the screen and for assistive technology alike.
 std::u16string Placeheld(std::u16string text) {
-    std::replace(text.begin(), text.end(), u'\0', ZeroPlaceholder);
+    PictureZeros(text.data(), text.size());
     return text;
 }
 

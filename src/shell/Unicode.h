@@ -20,6 +20,22 @@ constexpr char32_t CodePoint(char16_t high, char16_t low) noexcept {
     return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (low - 0xDC00u);
 }
 
+// The picture that stands for a control character where the character itself would show as
+// nothing or end a string on its way: U+2400 to U+241F for U+0000 to U+001F, U+2421 for U+007F.
+// Any other character is itself.
+constexpr char16_t ControlPicture(char16_t c) noexcept {
+    return c < 0x20 ? static_cast<char16_t>(0x2400 + c) : c == 0x7F ? u'\u2421' : c;
+}
+// Each zero of the length units at text as its picture, U+2400: how a dialog shows a zero and
+// how assistive technology gets one (its strings would end there).
+constexpr void PictureZeros(char16_t* text, std::size_t length) noexcept {
+    for (std::size_t i = 0; i < length; ++i) {
+        if (text[i] == u'\0') {
+            text[i] = ControlPicture(u'\0');
+        }
+    }
+}
+
 // The length (1 to 4) of the well-formed UTF-8 sequence at the start of text, or 0 when text is
 // empty or does not start with one: a byte that cannot lead, a continuation missing or cut off,
 // an overlong form, a surrogate (U+D800 to U+DFFF) or a code point above U+10FFFF.
