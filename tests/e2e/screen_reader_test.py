@@ -2,49 +2,19 @@
 """End-to-end: what a blind user hears of the real program through Debian's screen reader Orca,
 driven by the keyboard alone, its speech written to a file (tests/support/screen_reader.py)."""
 
-import os
 import re
 import sys
 import unittest
 
-from session import CLOSING_LINES, EDIT_NAMES, Session, angles, stop
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from screen_reader import ScreenReader  # noqa: E402
+from heard import HeardTestCase
+from session import CLOSING_LINES, EDIT_NAMES, angles, stop
 
 PROGRAM = None
 
 CYRILLIC = re.compile("[\u0400-\u04ff]")
 
 
-class HeardByABlindUser(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session()
-        try:
-            cls.reader = ScreenReader(cls.session.env, cls.session.runtime)
-        except BaseException:
-            cls.session.close()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.reader.stop(send_key=lambda: cls.session.key("shift"))
-        cls.session.close()
-
-    def key(self, *keys, heard=None, timeout=20):
-        """Presses keys; with heard, waits for an utterance matching it after them."""
-        mark = self.reader.mark()
-        self.session.key(*keys)
-        if heard is not None:
-            return self.reader.wait_said(heard, timeout, since=mark)
-        return None
-
-    def type(self, text):
-        # Each character's echo heard before the next, so that no key overtakes Orca.
-        for c in text:
-            self.key(c, heard=f"^{re.escape(c)}\\s*$")
-
+class HeardByABlindUser(HeardTestCase):
     def test_the_form_the_press_and_the_dialog(self):
         s, reader = self.session, self.reader
         mark = reader.mark()

@@ -13,41 +13,14 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from session import EDIT_NAMES, Session, angles, stop  # noqa: E402
-from screen_reader import ScreenReader  # noqa: E402
+from heard import HeardTestCase  # noqa: E402
+from session import EDIT_NAMES, angles, stop  # noqa: E402
 
 PAGE = None
 CHROMIUM = os.environ.get("TRAJECTORY_CHROMIUM", "/usr/bin/chromium")
 
 
-class HeardByABlindUser(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = Session()
-        try:
-            cls.reader = ScreenReader(cls.session.env, cls.session.runtime)
-        except BaseException:
-            cls.session.close()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.reader.stop(send_key=lambda: cls.session.key("shift"))
-        cls.session.close()
-
-    def key(self, *keys, heard=None, timeout=20):
-        """Presses keys; with heard, waits for Orca to say something matching it after them."""
-        mark = self.reader.mark()
-        self.session.key(*keys)
-        if heard is not None:
-            return self.reader.wait_said(heard, timeout, since=mark)
-        return None
-
-    def type(self, text):
-        # Each character's echo heard before the next, so that no key overtakes Orca.
-        for c in text:
-            self.key(c, heard=f"^{re.escape(c)}\\s*$")
-
+class HeardByABlindUser(HeardTestCase):
     def test_the_form_the_press_and_the_dialog(self):
         s, reader = self.session, self.reader
         profile = os.path.join(s.runtime, "chromium")

@@ -1,0 +1,43 @@
+# SPDX-License-Identifier: MIT
+"""The screen reader tests' base: one X session with Debian's Orca listening for the whole class
+(tests/support/screen_reader.py), and keys that wait until Orca has said what they should make
+it say."""
+
+import os
+import re
+import sys
+import unittest
+
+from session import Session
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_reader import ScreenReader  # noqa: E402
+
+
+class HeardTestCase(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session()
+        try:
+            cls.reader = ScreenReader(cls.session.env, cls.session.runtime)
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.reader.stop(send_key=lambda: cls.session.key("shift"))
+        cls.session.close()
+
+    def key(self, *keys, heard=None, timeout=20):
+        """Presses keys; with heard, waits for Orca to say something matching it after them."""
+        mark = self.reader.mark()
+        self.session.key(*keys)
+        if heard is not None:
+            return self.reader.wait_said(heard, timeout, since=mark)
+        return None
+
+    def type(self, text):
+        # Each character's echo heard before the next, so that no key overtakes Orca.
+        for c in text:
+            self.key(c, heard=f"^{re.escape(c)}\\s*$")
