@@ -62,7 +62,7 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
         [this, &found](const std::string& appended) {
             Label8->appendText(QString::fromLatin1(appended));
             Announcement->Announce(
-                QString::fromStdString(trajectory::PressAnnouncement(appended, found.Stopped)));
+                QString::fromStdString(trajectory::PressAnnouncement(appended, found.Stopped())));
         },
         &found);
 }

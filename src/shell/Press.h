@@ -14,25 +14,31 @@
 namespace trajectory {
 
 // What a press found, for a window that shows more of it than Label8's text: the scan's record
-// and, when an error stopped the press, its message.
+// and, when an error stopped the press, the error itself. The error is kept rather than a copy of
+// its message, which quotes a field's text and can be megabytes long.
 struct TPressFound {
     TScanRecord Scan;
-    bool Stopped = false;
-    std::string Fault;
-};
+    std::exception_ptr Error; // null when the press ran through
 
-// The message of the error being handled, as the error guard will show it.
-inline std::string HandledMessage() {
-    try {
-        throw;
-    } catch (const Exception& error) {
-        return error.Message();
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return {};
+    bool Stopped() const noexcept { return Error != nullptr; }
+
+    // The message of the error that stopped the press, as the error guard shows it; empty when
+    // the press ran through. A view into the error, which this holds.
+    std::string_view Fault() const noexcept {
+        if (Error == nullptr) {
+            return {};
+        }
+        try {
+            std::rethrow_exception(Error);
+        } catch (const Exception& error) {
+            return error.Message();
+        } catch (const std::exception& error) {
+            return error.what();
+        } catch (...) {
+            return {};
+        }
     }
-}
+};
 
 // Scans the angles for the three field texts and hands what the scan appended to Label8's text
 // to append, once: the label is repainted only after the press, so it is set once, with whatever
@@ -48,8 +54,7 @@ void ScanAndAppend(std::string_view edit1, std::string_view edit2, std::string_v
         AngleScan(edit1, edit2, edit3, appended, found != nullptr ? &found->Scan : nullptr);
     } catch (...) {
         if (found != nullptr) {
-            found->Stopped = true;
-            found->Fault = HandledMessage();
+            found->Error = std::current_exception();
         }
         append(std::as_const(appended));
         throw;

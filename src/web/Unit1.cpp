@@ -87,7 +87,7 @@ void TForm1::Button1Click(TControl* /*Sender*/) {
             if (!appended.empty()) {
                 Label8.SetCaption(Label8.Caption() + appended);
             }
-            Announce(trajectory::PressAnnouncement(appended, found.Stopped));
+            Announce(trajectory::PressAnnouncement(appended, found.Stopped()));
         },
         &found);
 }

@@ -127,7 +127,7 @@ TEST(Press, HandsTheAppendWhatThePressFound) {
                 [&](const std::string& text) {
                     ++appends;
                     appended = text;
-                    stoppedAtAppend = found.Stopped;
+                    stoppedAtAppend = found.Stopped();
                 },
                 &found);
         };
@@ -141,7 +141,7 @@ TEST(Press, HandsTheAppendWhatThePressFound) {
             EXPECT_EQ(appended, c.appended);
         }
         EXPECT_EQ(stoppedAtAppend, c.fault != nullptr);
-        EXPECT_EQ(found.Fault, c.fault == nullptr ? "" : c.fault);
+        EXPECT_EQ(found.Fault(), c.fault == nullptr ? "" : c.fault);
         EXPECT_EQ(found.Scan.FieldsRead, c.fieldsRead);
         EXPECT_EQ(found.Scan.Examined, c.examined);
         EXPECT_EQ(found.Scan.Appended.count(), c.examined == 90 ? 84U : c.appended.size() / 3);
