@@ -8,7 +8,7 @@ import re
 import sys
 import unittest
 
-from session import Session
+from session import EDIT_NAMES, Session
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import ScreenReader  # noqa: E402
@@ -41,3 +41,14 @@ class HeardTestCase(unittest.TestCase):
         # Each character's echo heard before the next, so that no key overtakes Orca.
         for c in text:
             self.key(c, heard=f"^{re.escape(c)}\\s*$")
+
+    def failing_press_from_v0(self):
+        """From an emptied V0, Tab through the other boxes to the button and press it: what Orca
+        said from the press until the error dialog's focused OK and a moment after."""
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[1])}")
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[2])}")
+        self.key("Tab", heard="push button")
+        pressed = self.reader.mark()
+        self.key("space", heard=r"OK push button")
+        self.reader.settle()
+        return self.reader.said_since(pressed)
