@@ -8,7 +8,7 @@ import re
 import sys
 import unittest
 
-from session import EDIT_NAMES, Session
+from session import EDIT_NAMES, Session, angles
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import ScreenReader  # noqa: E402
@@ -52,3 +52,25 @@ class HeardTestCase(unittest.TestCase):
         self.key("space", heard=r"OK push button")
         self.reader.settle()
         return self.reader.said_since(pressed)
+
+    def fill_in_to_the_button(self, role):
+        """From V0: types 20, 30 and 5, each box after Tab heard by its name and role, then Tab
+        to the button, heard with its caption and then its description."""
+        self.type("20")
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[1])} {role}")
+        self.type("30")
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[2])} {role}")
+        self.type("5")
+        focused = self.reader.mark()
+        self.assertIn("Траксель", self.key("Tab", heard="push button"))
+        self.reader.wait_said("^Lists the launch angles", since=focused)
+
+    def press_heard_once(self):
+        """Space on the button, with 20, 30 and 5 in the boxes: the press's angles heard once,
+        and not the label's whole text."""
+        pressed = self.reader.mark()
+        self.key("space", heard=re.escape(angles((24, 36), (64, 66)).strip()))
+        self.reader.settle()
+        heard = self.reader.said_since(pressed)
+        self.assertEqual(sum("24 25 26" in t for t in heard), 1, heard)
+        self.assertFalse(any("label8" in t for t in heard), heard)

@@ -7,7 +7,7 @@ import sys
 import unittest
 
 from heard import HeardTestCase
-from session import CLOSING_LINES, EDIT_NAMES, angles, stop
+from session import CLOSING_LINES, EDIT_NAMES, stop
 
 PROGRAM = None
 
@@ -33,30 +33,12 @@ class HeardByABlindUser(HeardTestCase):
         reader.wait_said(f"^{re.escape(EDIT_NAMES[0])} text", 30, since=mark)
         self.assertIn("Form1 frame", [t.strip(" .") for t in reader.said_since(mark)])
 
-        self.type("20")
-        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[1])} text")
-        self.type("30")
-        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[2])} text")
-        self.type("5")
-        focused = reader.mark()
-        button = self.key("Tab", heard="push button")
-        self.assertIn("Траксель", button)
-        reader.wait_said("^Lists the launch angles", since=focused)
+        self.fill_in_to_the_button("text")
 
-        # The press's angles, once, and not the label's whole text.
-        pressed = reader.mark()
-        self.key("space", heard=re.escape(angles((24, 36), (64, 66)).strip()))
-        reader.settle()
-        heard = reader.said_since(pressed)
-        self.assertEqual(sum("24 25 26" in t for t in heard), 1, heard)
-        self.assertFalse(any("label8" in t for t in heard), heard)
-
-        # A second press appends the same angles again: heard once more, on their own.
-        pressed = reader.mark()
-        self.key("space", heard=re.escape(angles((24, 36), (64, 66)).strip()))
-        reader.settle()
-        heard = reader.said_since(pressed)
-        self.assertEqual(sum("24 25 26" in t for t in heard), 1, heard)
+        # The press's angles, once, and not the label's whole text; a second press appends the
+        # same angles again: heard once more, on their own.
+        self.press_heard_once()
+        self.press_heard_once()
 
         # Back to V0, emptied: the press fails, and the dialog's message is read once, as an
         # alert, then its focused button.

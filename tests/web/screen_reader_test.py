@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from heard import HeardTestCase  # noqa: E402
-from session import EDIT_NAMES, angles, stop  # noqa: E402
+from session import EDIT_NAMES, stop  # noqa: E402
 
 PAGE = None
 CHROMIUM = os.environ.get("TRAJECTORY_CHROMIUM", "/usr/bin/chromium")
@@ -37,24 +37,12 @@ class HeardByABlindUser(HeardTestCase):
 
         # The focused box by its name, as on the desktop.
         reader.wait_said(f"^{re.escape(EDIT_NAMES[0])} entry", 60, since=mark)
-        self.type("20")
-        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[1])} entry")
-        self.type("30")
-        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[2])} entry")
-        self.type("5")
-        focused = reader.mark()
-        self.assertIn("Траксель", self.key("Tab", heard="push button"))
-        reader.wait_said("^Lists the launch angles", since=focused)
+        self.fill_in_to_the_button("entry")
 
         # Each press's angles, once, and not the label's whole text: twice the same result is
         # heard twice.
-        for _ in range(2):
-            pressed = reader.mark()
-            self.key("space", heard=re.escape(angles((24, 36), (64, 66)).strip()))
-            reader.settle()
-            heard = reader.said_since(pressed)
-            self.assertEqual(sum("24 25 26" in t for t in heard), 1, heard)
-            self.assertFalse(any("label8" in t for t in heard), heard)
+        self.press_heard_once()
+        self.press_heard_once()
 
         # Back to V0, emptied: the press fails, and the dialog reads its message as an alert.
         self.key("shift+Tab", heard=f"^{re.escape(EDIT_NAMES[2])}")
