@@ -66,6 +66,8 @@ int CaptureFrames(void** frames, int capacity, int skip) noexcept {
         }
         // Lines "    at NAME (wasm://wasm/ID:wasm-function[N]:0xOFFSET)", or without a name
         // "    at wasm://wasm/ID:wasm-function[N]:0xOFFSET"; the script's own frames are left out.
+        // A C++ name may hold " (" itself (a parameter that is a pointer to a function), so the
+        // place's parenthesis is the last one before the function's index.
         std::vector<std::pair<std::uintptr_t, std::string>> found;
         std::size_t own = 0; // frames of this function, at the top
         for (std::size_t start = 0; start < stack.size();) {
@@ -82,7 +84,7 @@ int CaptureFrames(void** frames, int capacity, int skip) noexcept {
             }
             const std::uintptr_t at = std::stoul(std::string(line.substr(offset + 3)), nullptr, 16);
             std::string name(line.substr(function, line.find(']', function) + 1 - function));
-            if (const std::size_t by = line.find("at "), paren = line.find(" (");
+            if (const std::size_t by = line.find("at "), paren = line.rfind(" (", function);
                 by != line.npos && paren != line.npos && paren > by + 3) {
                 const std::string_view called = line.substr(by + 3, paren - by - 3);
                 if (called.find("diagnostic_log::CaptureFrames") != called.npos) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -147,14 +148,34 @@ TEST(DiagnosticLogConsole, OneMessageARecordWithTheTraceOfItsRaise) {
         EXPECT_EQ(lines[i].rfind("  #" + std::to_string(i - 1) + " 0x", 0), 0u) << lines[i];
         trace += lines[i] + "\n";
     }
-    // The trace begins where the error was raised, in the error's constructor: EConvertError's,
-    // or the base class's that it calls where the optimiser kept that one apart (the optimiser
-    // may also have inlined the function that raises it into its caller), and goes on to where
-    // it was caught.
-    const std::size_t raised =
-        lines[1].find("Exception::Exception") != std::string::npos && lines.size() > 2 ? 2 : 1;
-    EXPECT_NE(lines[raised].find("EConvertError"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("LogWhereCaught"), std::string::npos) << trace;
+    // Each frame names its function whole, though a name may hold parentheses of its own (a
+    // parameter that is a pointer to a function).
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        int depth = 0;
+        int lowest = 0;
+        for (const char c : lines[i]) {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            lowest = std::min(lowest, depth);
+        }
+        EXPECT_TRUE(depth == 0 && lowest == 0) << lines[i];
+    }
+    // The trace begins where the error was raised: in the error's constructor, the base class's
+    // and then EConvertError's, where the optimiser kept them apart, or else in the function that
+    // raises it, into which it inlined them (and which it may have inlined into its own caller
+    // in turn); it goes on to where the error was caught.
+    std::size_t raised = 1;
+    while (raised + 1 < lines.size() &&
+           lines[raised].find("Exception::Exception") != std::string::npos) {
+        ++raised;
+    }
+    EXPECT_TRUE(lines[raised].find("EConvertError") != std::string::npos ||
+                lines[raised].find("RaiseDeepInside") != std::string::npos)
+        << trace;
+    std::size_t caught = raised + 1;
+    while (caught < lines.size() && lines[caught].find("LogWhereCaught") == std::string::npos) {
+        ++caught;
+    }
+    EXPECT_LT(caught, lines.size()) << trace;
     EXPECT_EQ(trace.find("CaptureFrames"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("TakeRaisedTrace"), std::string::npos) << trace;
     EXPECT_EQ(Lines(records[1].as<std::string>())[0],
