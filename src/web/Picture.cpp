@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Picture.h"
 
+#include "PictureText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -51,39 +53,6 @@ TMarkup& TMarkup::operator<<(Pixels pixels) {
     Text += static_cast<char>('0' + units / 10 % 10);
     Text += static_cast<char>('0' + units % 10);
     return *this;
-}
-
-// Text for the markup: the five characters that XML reserves escaped, and control characters
-// (a zero byte among them), which XML cannot hold, as U+FFFD.
-std::string Escaped(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        case '\'':
-            escaped += "&#39;";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                escaped += "\xEF\xBF\xBD";
-            } else {
-                escaped += c;
-            }
-        }
-    }
-    return escaped;
 }
 
 // A message as the caption quotes it: at most 80 bytes, cut between characters, with an ellipsis
@@ -339,13 +308,60 @@ void Written(TMarkup& svg, TDrawnPath& drawn, const TSampled& s, const TScale& s
     }
 }
 
+// Under a saved picture's plot, in words, from its top: the fields as the press read them, the
+// caption (one text of lines, which reads as the caption itself), and the convention that the
+// figures follow.
+void WrittenNotes(TMarkup& svg, const TScanRecord& scan, std::string_view caption, char decimal,
+                  double top) {
+    constexpr double Left = 12;
+    constexpr double Line = 16;
+    constexpr std::size_t Characters = 88; // of 12 pixels' text, within the file's width
+    constexpr std::size_t CaptionLines = 5;
+    svg << "<g id=\"PictureNotes\" fill=\"" << Ink << "\" font-size=\"12\">";
+    double y = top + Line;
+    const auto line = [&](std::string_view text) {
+        svg << "<tspan x=\"" << Pixels{Left} << "\" y=\"" << Pixels{y} << "\">" << XmlEscaped(text)
+            << "</tspan>";
+        y += Line;
+    };
+    if (scan.FieldsRead > 0) {
+        const char* const names[] = {"V0 = ", "S = ", "H = "};
+        const char* const units[] = {" m/s", " m", " m"};
+        const double values[] = {scan.V0, scan.S, scan.H};
+        TMarkup fields;
+        for (int i = 0; i < scan.FieldsRead; ++i) {
+            fields << (i > 0 ? ", " : "") << names[i] << NumberText(values[i], decimal) << units[i];
+        }
+        svg << "<text>";
+        line(fields.Text);
+        svg << "</text>";
+    }
+    svg << "<text id=\"PictureNotesCaption\">";
+    const std::vector<std::string_view> lines = WrappedLines(caption, Characters);
+    for (std::size_t i = 0; i < lines.size() && i < CaptionLines; ++i) {
+        if (i + 1 == CaptionLines && lines.size() > CaptionLines) {
+            line(std::string(lines[i]) + "…");
+        } else {
+            line(lines[i]);
+        }
+    }
+    svg << "</text><text>";
+    TMarkup convention;
+    convention << "g = " << NumberText(G, decimal)
+               << " m/s²; angles converted with π = " << NumberText(PI, decimal)
+               << ", as the calculator does.";
+    line(convention.Text);
+    svg << "</text></g>";
+}
+
 } // namespace
 
 std::string PathId(std::int32_t angle) {
     return "Path" + std::to_string(angle);
 }
 
-TPicture::TPicture(const TPressFound& press, double width, double height, char decimal) {
+TPicture::TPicture(const TPressFound& press, double width, double plotHeight, char decimal,
+                   bool file) {
     const TScanRecord& scan = press.Scan;
     const bool scanned = scan.FieldsRead == 3;
     Caption_ = CaptionOf(press, decimal);
@@ -354,7 +370,7 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
     const double left = 66;
     const double right = width - 36;
     const double top = 16;
-    const double bottom = height - 34;
+    const double bottom = plotHeight - 34;
 
     const std::vector<TAngleToDraw> angles =
         scanned ? AnglesToDraw(scan) : std::vector<TAngleToDraw>{};
@@ -393,12 +409,13 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
 
     TMarkup svg;
     svg.Text.reserve(16384);
+    const double height = file ? FileHeight : plotHeight;
     const Pixels w{width};
     const Pixels h{height};
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << w << " " << h
         << "\" width=\"" << w << "\" height=\"" << h
         << "\" role=\"graphics-document\" font-family=\"sans-serif\" font-size=\"11\">";
-    svg << "<title>" << Escaped(Caption_) << "</title>";
+    svg << "<title>" << XmlEscaped(Caption_) << "</title>";
     svg << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#fff\"/>";
 
     // The axes, in metres: ticks, their texts and the ground at height 0.
@@ -418,7 +435,7 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
         svg << "<text x=\"" << Pixels{left - 8} << "\" y=\"" << Pixels{sy(tick.Value) + 4}
             << "\" text-anchor=\"end\">" << tick.Text << "</text>";
     }
-    svg << "<text x=\"" << Pixels{right} << "\" y=\"" << Pixels{height - 4}
+    svg << "<text x=\"" << Pixels{right} << "\" y=\"" << Pixels{plotHeight - 4}
         << "\" text-anchor=\"end\">distance, m</text>";
     svg << "<text x=\"" << Pixels{left - 8} << "\" y=\"10\" text-anchor=\"start\">height, m</text>";
     svg << "</g>";
@@ -447,7 +464,7 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
                  << NumberText(s.AtS, decimal) << atS << NumberText(s.Landing, decimal) << " m";
             drawn.Name = std::move(name.Text);
             Written(svg, drawn, s, sx, sy, gapTop, gapBottom);
-            svg << "\"><title>" << Escaped(drawn.Name) << "</title></path>";
+            svg << "\"><title>" << XmlEscaped(drawn.Name) << "</title></path>";
 
             // Its label above its highest point, kept inside the plot.
             const TPoint peak =
@@ -471,9 +488,9 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
                                  " m: the gap above 0 and below H = " + NumberText(H, decimal) +
                                  " m";
         svg << "<g id=\"PictureGap\" role=\"graphics-symbol\" stroke=\"" << GapInk
-            << "\" stroke-width=\"2\"><title>" << Escaped(name) << "</title><path d=\"M" << x << " "
-            << y0 << "V" << y1 << "\" stroke-width=\"3\"/><circle cx=\"" << x << "\" cy=\"" << y0
-            << "\" r=\"4\" fill=\"#fff\"/><circle cx=\"" << x << "\" cy=\"" << y1
+            << "\" stroke-width=\"2\"><title>" << XmlEscaped(name) << "</title><path d=\"M" << x
+            << " " << y0 << "V" << y1 << "\" stroke-width=\"3\"/><circle cx=\"" << x << "\" cy=\""
+            << y0 << "\" r=\"4\" fill=\"#fff\"/><circle cx=\"" << x << "\" cy=\"" << y1
             << "\" r=\"4\" fill=\"#fff\"/></g>";
         svg << "<text aria-hidden=\"true\" x=\"" << Pixels{gapX + 7} << "\" y=\""
             << Pixels{std::min(gapBottom, gapTop) - 7} << "\" fill=\"" << GapInk << "\">S</text>";
@@ -505,7 +522,11 @@ TPicture::TPicture(const TPressFound& press, double width, double height, char d
                 << Degrees(Paths_[i].Angle) << "</text>";
         }
     }
-    svg << "</g></svg>";
+    svg << "</g>";
+    if (file) {
+        WrittenNotes(svg, scan, Caption_, decimal, plotHeight);
+    }
+    svg << "</svg>";
     Svg_ = std::move(svg.Text);
 }
 

@@ -30,10 +30,23 @@ struct TDrawnPath {
     std::string Name; // what pointing at it shows: angle, height at S, where it lands
 };
 
+// A saved picture is the same on every screen: this many pixels, the plot in the top
+// FilePlotHeight of them and under it, in words, the fields, the caption and the convention
+// that the figures follow.
+inline constexpr double FileWidth = 640;
+inline constexpr double FileHeight = 520;
+inline constexpr double FilePlotHeight = 400;
+
 class TPicture {
 public:
-    // The press drawn on width x height pixels; decimal: the regional decimal symbol.
-    TPicture(const TPressFound& press, double width, double height, char decimal);
+    // The press drawn on width x height pixels for the page, which shows the caption beside it;
+    // decimal: the regional decimal symbol.
+    TPicture(const TPressFound& press, double width, double height, char decimal)
+        : TPicture(press, width, height, decimal, false) {}
+    // The press drawn as a file of its own (for a worksheet), FileWidth x FileHeight pixels.
+    static TPicture ForFile(const TPressFound& press, char decimal) {
+        return TPicture(press, FileWidth, FilePlotHeight, decimal, true);
+    }
 
     // An <svg> element, complete in itself (it can be saved as a file as it stands).
     const std::string& Svg() const noexcept { return Svg_; }
@@ -47,6 +60,8 @@ public:
     int PathNear(TPoint point, double within) const;
 
 private:
+    TPicture(const TPressFound& press, double width, double plotHeight, char decimal, bool file);
+
     std::string Svg_;
     std::string Caption_;
     std::vector<TDrawnPath> Paths_;

@@ -42,6 +42,7 @@ void TPictureView::Show(const TPressFound& press) {
     Width = std::max(240.0, Drawing["clientWidth"].as<double>());
     const double height = std::clamp(Width * 0.62, 220.0, 360.0);
     Hot = -1;
+    Pressed = press;
     Picture.emplace(press, Width, height, FormatSettings.DecimalSeparator);
     Drawing.set("innerHTML", Picture->Svg());
     Caption.set("textContent", Picture->Caption());
@@ -88,16 +89,16 @@ void TPictureView::Highlight(int path) {
     }
 }
 
-// The picture as a file of its own: the link's address is the markup itself, set as it is
-// followed.
+// The picture as a file of its own, drawn for the file whatever the screen: the link's address
+// is the markup itself, set as it is followed.
 void TPictureView::Save() {
-    if (!Picture) {
+    if (!Pressed) {
         return;
     }
-    SaveLink.set(
-        "href",
-        "data:image/svg+xml;charset=utf-8," +
-            emscripten::val::global("encodeURIComponent")(Picture->Svg()).as<std::string>());
+    const TPicture file = TPicture::ForFile(*Pressed, FormatSettings.DecimalSeparator);
+    SaveLink.set("href",
+                 "data:image/svg+xml;charset=utf-8," +
+                     emscripten::val::global("encodeURIComponent")(file.Svg()).as<std::string>());
 }
 
 void TPictureView::PointerMoved(emscripten::val event) {

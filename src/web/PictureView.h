@@ -38,6 +38,7 @@ private:
     emscripten::val Caption;
     emscripten::val Readout;
     emscripten::val SaveLink;
+    std::optional<TPressFound> Pressed; // what the picture shows, drawn again for a file
     std::optional<TPicture> Picture;
     double Width = 0;
     int Hot = -1;

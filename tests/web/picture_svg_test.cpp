@@ -2,11 +2,15 @@
 // The page's picture of a press, as markup and geometry, without a browser.
 #include "Picture.h"
 
+#include "Unicode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trajectory::web {
@@ -70,7 +74,7 @@ TEST(PictureText, LabelsThinnedInTheirOrderOfPriority) {
     EXPECT_EQ(ThinLabels(boxes, {3, 1, 0, 2}), (std::vector<bool>{false, true, false, true}));
 }
 
-TPressFound Pressed(const char* v0, const char* s, const char* h) {
+TPressFound Pressed(std::string_view v0, std::string_view s, std::string_view h) {
     TPressFound found;
     try {
         ScanAndAppend(
@@ -203,6 +207,163 @@ TEST(Picture, PointingFindsTheNearestPath) {
         EXPECT_TRUE(near.Angle == path.Angle || near.Passes) << path.Angle;
     }
     EXPECT_EQ(picture.PathNear({1, 1}, 12), -1);
+}
+
+// Whether every character of a text is one that XML 1.0 can hold: well-formed UTF-8 of tab, line
+// feed, carriage return, U+0020 to U+D7FF, U+E000 to U+FFFD or U+10000 to U+10FFFF (the encoding
+// itself keeps out the surrogates and what lies above).
+std::string FirstNonXmlCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text.substr(i));
+        const std::string_view c = text.substr(i, length);
+        if (length == 0 || (length == 1 && c[0] < 0x20 && c != "\t" && c != "\n" && c != "\r") ||
+            c == "\xEF\xBF\xBE" || c == "\xEF\xBF\xBF") {
+            return "at byte " + std::to_string(i);
+        }
+        i += length;
+    }
+    return {};
+}
+
+// What a saved picture writes under its plot: each text of its notes, as the lines of its
+// tspans.
+std::vector<std::vector<std::string>> Notes(const std::string& svg) {
+    std::vector<std::vector<std::string>> texts;
+    const auto notes = svg.find("<g id=\"PictureNotes\"");
+    if (notes == std::string::npos) {
+        return texts;
+    }
+    const std::string rest = svg.substr(notes, svg.find("</g>", notes) - notes);
+    static const std::regex text("<text[^>]*>(.*?)</text>");
+    static const std::regex line("<tspan x=\"12\\.00\" y=\"([0-9.]+)\">([^<]*)</tspan>");
+    for (std::sregex_iterator t(rest.begin(), rest.end(), text), end; t != end; ++t) {
+        const std::string inner = (*t)[1];
+        std::vector<std::string> lines;
+        for (std::sregex_iterator l(inner.begin(), inner.end(), line); l != end; ++l) {
+            EXPECT_LE(std::stod((*l)[1]), FileHeight - 4) << (*l)[2];
+            lines.push_back((*l)[2]);
+        }
+        texts.push_back(lines);
+    }
+    return texts;
+}
+
+std::size_t Characters(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        i += std::max<std::size_t>(Utf8SequenceLength(text.substr(i)), 1);
+    }
+    return count;
+}
+
+// A field's text reaches the markup through the caption, which quotes it: the picture on the
+// page and the saved one are well-formed XML whatever the text holds, each character that XML
+// cannot hold replaced by U+FFFD, every other kept.
+TEST(PictureFile, WellFormedWhateverAFieldHolds) {
+    const struct {
+        int field;
+        std::string text;
+        const char* quoted; // as the markup quotes it
+    } cases[] = {
+        {0, "1\uFFFE", "1\uFFFD"},
+        {0, "\uFFFF2", "\uFFFD2"},
+        {1, "3\x01\x1Fz", "3\uFFFD\uFFFDz"}, // control characters
+        {2, std::string("4\0z", 3), "4\uFFFDz"},
+        {0, "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},   // a surrogate's own encoding
+        {0, "5\x80\xC0\xAF", "5\uFFFD\uFFFD\uFFFD"}, // a stray continuation, an overlong form
+        {1, "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
+        {0, "a&<>\"'", "a&amp;&lt;&gt;&quot;&#39;"},
+        // What XML holds is kept as it is.
+        {2, "\uFFFD\uFFFC\u0085\u00A0\U0001F600", "\uFFFD\uFFFC\u0085\u00A0\U0001F600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        std::string fields[] = {"20", "30", "5"};
+        fields[c.field] = c.text;
+        const TPressFound found = Pressed(fields[0], fields[1], fields[2]);
+        ASSERT_EQ(found.Scan.FieldsRead, c.field);
+        const std::string quoted = std::string("&quot;") + c.quoted + "&quot; is an invalid float.";
+        for (const TPicture& picture :
+             {TPicture(found, 344, 330, '.'), TPicture::ForFile(found, '.')}) {
+            const std::string& svg = picture.Svg();
+            EXPECT_EQ(FirstNonXmlCharacter(svg), "");
+            const auto title = svg.find("<title>");
+            ASSERT_NE(title, std::string::npos);
+            EXPECT_NE(svg.substr(title, svg.find("</title>") - title).find(quoted),
+                      std::string::npos)
+                << svg.substr(title, 200);
+        }
+        const std::vector<std::vector<std::string>> notes =
+            Notes(TPicture::ForFile(found, '.').Svg());
+        ASSERT_FALSE(notes.empty());
+        std::string caption;
+        for (const std::string& line : notes[notes.size() - 2]) {
+            caption += line;
+        }
+        EXPECT_NE(caption.find(quoted), std::string::npos) << caption;
+    }
+}
+
+// The saved picture is the same size on every screen, and says in words under its plot what
+// the press read, what it found and the convention of the figures: the caption's lines read as
+// the caption itself, each within the file's width.
+TEST(PictureFile, ItsSizeAndTextUnderThePlot) {
+    const std::string longWord(200, 'x');
+    std::string longCyrillic;
+    for (int i = 0; i < 100; ++i) {
+        longCyrillic += "ж";
+    }
+    const struct {
+        std::string v0, s, h;
+        char decimal;
+        std::vector<std::string> fields; // the line of the fields, where the press read any
+        std::size_t captionLines;
+    } cases[] = {
+        {"20", "30", "5", '.', {"V0 = 20 m/s, S = 30 m, H = 5 m"}, 1},
+        {"20.5", "30", "4.5", ',', {"V0 = 20,5 m/s, S = 30 m, H = 4,5 m"}, 1},
+        {"-20", "30", "5", '.', {"V0 = −20 m/s, S = 30 m, H = 5 m"}, 1},
+        {"1e155", "1e306", "1e307", '.', {"V0 = 1×10¹⁵⁵ m/s, S = 1×10³⁰⁶ m, H = 1×10³⁰⁷ m"}, 2},
+        {"20", "30", "1e400", '.', {"V0 = 20 m/s, S = 30 m"}, 1},
+        {"x", "30", "5", '.', {}, 1},
+        {longWord, "30", "5", '.', {}, 2},
+        // 76 characters in 115 bytes: one line.
+        {"20", longCyrillic, "5", '.', {"V0 = 20 m/s"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v0.substr(0, 20) + " / " + c.s.substr(0, 20) + " / " + c.h);
+        const TPressFound found = Pressed(c.v0, c.s, c.h);
+        const TPicture file = TPicture::ForFile(found, c.decimal);
+        EXPECT_EQ(file.Svg().rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 "
+                                   "640.00 520.00\" width=\"640.00\" height=\"520.00\"",
+                                   0),
+                  0U);
+        const std::vector<std::vector<std::string>> notes = Notes(file.Svg());
+        ASSERT_EQ(notes.size(), c.fields.empty() ? 2U : 3U);
+        if (!c.fields.empty()) {
+            EXPECT_EQ(notes[0], c.fields);
+        }
+        const std::vector<std::string>& caption = notes[notes.size() - 2];
+        EXPECT_EQ(caption.size(), c.captionLines);
+        std::string joined;
+        for (const std::string& line : caption) {
+            EXPECT_LE(Characters(line), 88U) << line;
+            joined += line;
+        }
+        // The caption's markup as the page's picture's title holds it.
+        const TPicture page(found, 532, 330, c.decimal);
+        const auto title = page.Svg().find("<title>") + 7;
+        EXPECT_EQ(joined, page.Svg().substr(title, page.Svg().find("</title>") - title));
+        EXPECT_EQ(notes.back(),
+                  std::vector<std::string>{std::string("g = 9") + c.decimal +
+                                           "81 m/s²; angles converted with π = 3" + c.decimal +
+                                           "14, as the calculator does."});
+        // The plot is drawn as the page's would be at the file's width.
+        const TPicture plot(found, FileWidth, FilePlotHeight, c.decimal);
+        ASSERT_EQ(file.Paths().size(), plot.Paths().size());
+        for (std::size_t i = 0; i < plot.Paths().size(); ++i) {
+            EXPECT_EQ(file.Paths()[i].Name, plot.Paths()[i].Name);
+        }
+    }
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 //     node picture_test.mjs [TEST...]     (TRAJECTORY_WEB_DIR: the page's folder)
 import { assert, dialog, fileUrl, label8, open, press, run } from "./browser.mjs";
 
-import { readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 const Page = fileUrl(join(process.env.TRAJECTORY_WEB_DIR, "trajectory.html"));
@@ -100,6 +101,48 @@ function random(seed) {
     state = (state * 1664525 + 1013904223) >>> 0;
     return state / 2 ** 32;
   };
+}
+
+// Saves the picture by its link, as a user does, and reads the file as another program would:
+// strictly as UTF-8, then as XML by the page's DOMParser. Returns the file's text and, where it
+// parsed, its title; else the parser's error.
+async function saved(page) {
+  const [download] = await Promise.all([page.waitForEvent("download"),
+                                        page.getByText("Save the picture as SVG").click()]);
+  assert.equal(download.suggestedFilename(), "trajectory.svg");
+  const text = new TextDecoder("utf-8", { fatal: true }).decode(readFileSync(await download.path()));
+  const parsed = await page.evaluate((text) => {
+    const svg = new DOMParser().parseFromString(text, "image/svg+xml");
+    const error = svg.querySelector("parsererror");
+    return error ? { error: error.textContent }
+                 : { error: null, title: svg.querySelector(":scope > title").textContent };
+  }, text);
+  return { text, ...parsed };
+}
+
+// The saved file opened in the browser on its own: its size as drawn, where its plot ends (the
+// lowest of its axes' texts), and each text shown under the plot with its box.
+async function opened(page, file) {
+  const folder = mkdtempSync(join(tmpdir(), "trajectory-saved-"));
+  try {
+    writeFileSync(join(folder, "trajectory.svg"), file.text);
+    const view = await page.context().newPage();
+    await view.goto(fileUrl(join(folder, "trajectory.svg")));
+    const shown = await view.evaluate(() => {
+      const svg = document.documentElement;
+      const notes = [...svg.querySelectorAll("#PictureNotes text")];
+      const plot = [...svg.querySelectorAll("text")].filter((t) => !notes.includes(t))
+        .map((t) => t.getBoundingClientRect().bottom);
+      return { size: svg.getBoundingClientRect().toJSON(),
+               plot: { bottom: Math.max(...plot) },
+               texts: notes.map((t) => t.textContent),
+               boxes: notes.map((t) => t.getBoundingClientRect().toJSON()) };
+    });
+    await view.close();
+    return shown;
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 const tests = {
@@ -244,22 +287,81 @@ const tests = {
   },
 
   async savedAndPrinted(browser) {
-    const page = await open(browser, Page);
-    assert.equal(await page.locator("#PictureArea").isVisible(), false);
-    await press(page, ["20", "30", "5"]);
-    const [download] = await Promise.all([page.waitForEvent("download"),
-                                          page.getByText("Save the picture as SVG").click()]);
-    assert.equal(download.suggestedFilename(), "trajectory.svg");
-    const saved = readFileSync(await download.path(), "utf8");
-    assert.match(saved, /^<svg xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
-    assert.equal(saved.match(/<path id="Path/g).length, 20);
-    // Printed: the form and the picture on one sheet, side by side or one under the other.
-    const pdf = (await page.pdf({ format: "A4" })).toString("latin1");
-    assert.equal(pdf.match(/\/Type\s*\/Page[^s]/g).length, 1);
-    await page.emulateMedia({ media: "print" });
-    const [form, area] = await page.evaluate(() => ["Form1", "PictureArea"].map((id) =>
-      document.getElementById(id).getBoundingClientRect().toJSON()));
-    assert.ok(!overlap(form, area));
+    // Saved on a wide screen and on a phone: the same file, of a size of its own, showing the
+    // fields, the caption and the convention of the figures under the plot.
+    const files = [];
+    for (const options of [{ viewport: { width: 800, height: 600 } },
+                           { viewport: { width: 360, height: 640 }, isMobile: true,
+                             hasTouch: true, deviceScaleFactor: 2 }]) {
+      const page = await open(browser, Page, options);
+      assert.equal(await page.locator("#PictureArea").isVisible(), false);
+      await press(page, ["20", "30", "5"]);
+      const file = await saved(page);
+      assert.equal(file.error, null);
+      assert.match(file.text, /^<svg xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
+      assert.equal(file.text.match(/<path id="Path/g).length, 20);
+      const caption = await page.locator("#PictureCaption").textContent();
+      assert.equal(file.title, caption);
+      const shown = await opened(page, file);
+      assert.deepEqual(shown.texts, ["V0 = 20 m/s, S = 30 m, H = 5 m", caption,
+                                     "g = 9.81 m/s²; angles converted with π = 3.14, as the " +
+                                     "calculator does."]);
+      // Each inside the drawing, under the plot, none over another.
+      for (const [i, box] of shown.boxes.entries()) {
+        assert.ok(box.width > 0 && box.left >= 0 && box.right <= shown.size.width &&
+                  box.top >= shown.plot.bottom && box.bottom <= shown.size.height,
+                  JSON.stringify([shown.texts[i], box, shown.size]));
+        for (const other of shown.boxes.slice(i + 1)) {
+          assert.ok(!overlap(box, other), shown.texts[i]);
+        }
+      }
+      files.push(file.text);
+      assert.deepEqual(page.errors, []);
+      if (files.length === 1) {
+        // Printed: the form and the picture on one sheet, side by side or one under the other.
+        const pdf = (await page.pdf({ format: "A4" })).toString("latin1");
+        assert.equal(pdf.match(/\/Type\s*\/Page[^s]/g).length, 1);
+        await page.emulateMedia({ media: "print" });
+        const [form, area] = await page.evaluate(() => ["Form1", "PictureArea"].map((id) =>
+          document.getElementById(id).getBoundingClientRect().toJSON()));
+        assert.ok(!overlap(form, area));
+      }
+      await page.context().close();
+    }
+    assert.equal(files[1], files[0]);
+  },
+
+  async savedFromAnyField(browser) {
+    // A field's text is quoted in the caption, which the file holds as its title and shows under
+    // the plot: whatever the field held, the file is well-formed XML, each character that XML
+    // cannot hold replaced.
+    const page = await open(browser, Page, { locale: "en-US" });
+    const cases = [
+      ["Edit1", [0x32, 0xFFFE, 0x30], "2\uFFFD0"],
+      ["Edit1", [0xFFFF], "\uFFFD"],
+      ["Edit2", [0x33, 0x01, 0x1F, 0x7A], "3\uFFFD\uFFFDz"],
+      ["Edit3", [0x34, 0x00, 0x7A], "4\uFFFDz"],
+      // An unpaired surrogate reaches the program as "?".
+      ["Edit1", [0xD800, 0x35], "?5"],
+      ["Edit2", [0xDFFF], "?"],
+      ["Edit1", [0x26, 0x3C, 0x5D, 0x5D, 0x3E, 0x22, 0x27], "&<]]>\"'"],
+    ];
+    for (const [id, units, quoted] of cases) {
+      const what = `${id}: ${units.map((u) => u.toString(16)).join(" ")}`;
+      await press(page, ["20", "30", "5"]);
+      await page.evaluate(([id, units]) => {
+        document.getElementById(id).value = String.fromCharCode(...units);
+      }, [id, units]);
+      await page.locator("#Button1").click();
+      await dialog(page);
+      await page.keyboard.press("Enter");
+      const file = await saved(page);
+      assert.equal(file.error, null, what);
+      assert.ok(file.title.includes(`"${quoted}" is an invalid float.`), `${what}: ${file.title}`);
+      const shown = await opened(page, file);
+      assert.equal(shown.texts.at(-2), file.title, what);
+    }
+    assert.deepEqual(page.errors, []);
     await page.context().close();
   },
 };
