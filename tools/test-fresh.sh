@@ -1,29 +1,63 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Runs a command of the README's quick start as a newcomer would: in a fresh, minimal Debian 12
-# (debootstrap --variant=minbase, packaging/linux/debian-chroot.sh) with only git added, in a
-# clone of this checkout's committed HEAD (not its working tree).
+# Runs a command of the README's quick start as a newcomer would: in a fresh, minimal system of
+# a Debian release (debootstrap --variant=minbase, packaging/linux/debian-chroot.sh) with only
+# git added, in a clone of this checkout's committed HEAD (not its working tree).
 #
-#   tools/test-fresh.sh [COMMAND]      (default: ./dev test)
+#   tools/test-fresh.sh [--release RELEASE] [COMMAND]
+#
+# RELEASE: a code name or number that tools/debian-packages.txt serves (bookworm, 12, trixie,
+# 13), or "all" for each of them in turn, oldest first; the newest (Debian 13) when not given.
+# COMMAND: ./dev test when not given.
 #
 # Needs root and Debian's archive. The chroot trusts the certificate authorities that this
 # machine trusts (the ones added in /usr/local/share/ca-certificates, and its bundle, which
 # NODE_EXTRA_CA_CERTS names for npm), and has /proc, /sys, /dev, /dev/pts and /dev/shm mounted
 # for Xvfb, Wine and chromium. It is made in a scratch folder and removed after; the exit status
-# is the command's.
+# is the command's (with "all", the first release's that failed, after every release ran).
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/packaging/linux/debian-chroot.sh"
+name=""
+if [ "${1:-}" = --release ]; then
+    [ $# -ge 2 ] || {
+        echo "test-fresh: --release needs a release: a code name, a number or all" >&2
+        exit 2
+    }
+    name=$2
+    shift 2
+fi
+[ -n "$name" ] || name=$(chroot_named_releases all | tail -n 1)
+releases=$(chroot_named_releases "$name")
 command=${1:-./dev test}
 if ! git -C "$top" rev-parse --verify --quiet HEAD >/dev/null; then
     echo "test-fresh: clones the committed HEAD of a git checkout, and $top has none" >&2
     exit 1
 fi
+
+# Several releases: each in a run of its own, then one line for each.
+if [ "$(echo "$releases" | wc -l)" -gt 1 ]; then
+    status=0
+    results=""
+    for release in $releases; do
+        s=0
+        "$0" --release "$release" "$command" || s=$?
+        [ "$status" -ne 0 ] || status=$s
+        results="${results}test-fresh: $(chroot_label "$release"): status $s
+"
+    done
+    echo
+    printf '%s' "$results"
+    exit "$status"
+fi
+
+release=$releases
+label=$(chroot_label "$release")
 chroot_scratch trajectory-fresh
 
-echo "test-fresh: a minimal Debian 12 from $chroot_mirror"
-chroot_make "$chroot" "$work/debootstrap.log"
+echo "test-fresh: a minimal $label from $chroot_mirror"
+chroot_make "$release" "$chroot" "$work/debootstrap.log"
 chroot_mount "$chroot" proc sys dev dev/pts dev/shm
 
 # This machine's certificate authorities: the added ones, for update-ca-certificates when
@@ -64,5 +98,5 @@ sed -n 's/^\(Get\|Hit\):[0-9]* \([^ ]* [^ ]*\) InRelease.*/test-fresh: apt: \2/p
 echo "test-fresh: $command"
 status=0
 in_chroot 'cd /root/trajectory && eval "$1"' sh "$command" || status=$?
-echo "test-fresh: '$command' in a fresh Debian 12 exited with status $status"
+echo "test-fresh: '$command' in a fresh $label exited with status $status"
 exit "$status"
