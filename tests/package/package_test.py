@@ -60,11 +60,13 @@ class Package(unittest.TestCase):
         self.assertTrue(os.path.isfile(self.path(
             "share", "icons", "hicolor", "scalable", "apps", APP_ID + ".svg")))
         desktop = self.path("share", "applications", APP_ID + ".desktop")
-        subprocess.run(["desktop-file-validate", desktop], check=True)
+        # Not even a hint: each one is something a menu or a software centre shows wrongly (an
+        # entry with two main categories, for one, is listed twice in the menu).
+        result = subprocess.run(["desktop-file-validate", desktop], capture_output=True,
+                                text=True)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         with open(desktop) as f:
             entry = f.read()
-        self.assertIn("Education;", entry)
-        self.assertIn("Science;", entry)
         self.assertIn(f"Icon={APP_ID}\n", entry)
         for key in ("Name[ru]=", "Comment[ru]=", "StartupWMClass="):
             self.assertIn("\n" + key, entry)
