@@ -230,6 +230,7 @@ void TForm1::CreateControls(HINSTANCE instance) {
     Label7.Attach(GetDlgItem(Window, ids::Label7));
     Label8.Attach(GetDlgItem(Window, ids::Label8));
     Label9.Attach(GetDlgItem(Window, ids::Label9));
+    Announcement.Create(Label8.Handle, instance);
     for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
         if (TLabel* label = LabelWithId(layout::Controls[i].Id)) {
             label->Measured(extents[i]);
@@ -297,9 +298,15 @@ void TForm1::Button1Click(HWND /*Sender*/) {
     const std::string edit2 = Utf8FromWide(WindowText(Edit2));
     const std::string edit3 = Utf8FromWide(WindowText(Edit3));
 
-    trajectory::ScanAndAppend(edit1, edit2, edit3, [this](const std::string& appended) {
-        Label8.AppendText(trajectory::win32::WideFromUtf8(appended));
-    });
+    trajectory::TPressFound found;
+    trajectory::ScanAndAppend(
+        edit1, edit2, edit3,
+        [this, &found](const std::string& appended) {
+            Label8.AppendText(trajectory::win32::WideFromUtf8(appended));
+            Announcement.Announce(trajectory::win32::WideFromUtf8(
+                trajectory::PressAnnouncement(appended, found.Stopped())));
+        },
+        &found);
 }
 
 LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

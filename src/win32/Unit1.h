@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "Announcement.h"
 #include "Owned.h"
 #include "TLabel.h"
 
@@ -32,9 +33,12 @@ public:
     TLabel Label7;
     TLabel Label8;
     TLabel Label9;
+    // What each press found, told to screen readers apart from Label8's whole text.
+    TAnnouncement Announcement;
 
     // The press of Button1: converts the three fields and appends every qualifying launch angle
-    // to Label8. Errors leave it as exceptions, with the angles found before the fault shown.
+    // to Label8, and announces them. Errors leave it as exceptions, with the angles found before
+    // the fault shown and announced.
     void Button1Click(HWND Sender);
 
 private:

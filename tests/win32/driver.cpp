@@ -27,6 +27,12 @@
 //   resources PATH        a program file's manifest and the sizes and depths of its icon
 //   accessible ID         a control's name, description and role through Active
 //                         Accessibility (AccessibleObjectFromWindow), with the HRESULTs
+//   announced MS          the live-region changes (EVENT_OBJECT_LIVEREGIONCHANGED) that the
+//                         program raised since the last such command, each with the name, role
+//                         and parent of the object it names as read when it came (through
+//                         AccessibleObjectFromEvent), after waiting up to MS ms for the first
+//   notification-event    whether this system's uiautomationcore exports
+//                         UiaRaiseNotificationEvent
 //   dialog MS             poll for up to MS ms for the error dialog: a visible top-level
 //                         window of class #32770 owned by Form1; its title, texts, buttons,
 //                         its owner and whether Form1 takes input meanwhile
@@ -44,11 +50,14 @@
 
 #include "Exported.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,6 +67,7 @@ constexpr DWORD PollIntervalMs = 50;
 
 HWND Form = nullptr;
 HWND Dialog = nullptr;
+std::atomic<DWORD> FormProcess{0};
 
 // -- text -----------------------------------------------------------------------------------
 
@@ -262,6 +272,7 @@ std::string WaitForm(DWORD timeoutMs) {
         return Error("no Form1");
     DWORD process = 0;
     GetWindowThreadProcessId(Form, &process);
+    FormProcess = process;
     std::ostringstream out;
     out << "{\"pid\":" << process << '}';
     return out.str();
@@ -388,6 +399,81 @@ std::string Accessible(HWND control) {
     SysFreeString(description);
     object->Release();
     return out.str();
+}
+
+// -- what screen readers are told ------------------------------------------------------------
+
+constexpr DWORD EventObjectLiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED
+
+std::mutex AnnouncedLock;
+std::vector<std::string> Announced; // JSON objects, in the order the events came
+
+// Out of context, as a screen reader hears it: the event comes to the listening thread's
+// message loop, and the object is read from the program at once, before a later change.
+void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
+                                DWORD, DWORD) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (event != EventObjectLiveRegionChanged || process == 0 || process != FormProcess)
+        return;
+    IAccessible* accessible = nullptr;
+    VARIANT which{};
+    BSTR name = nullptr;
+    VARIANT role{};
+    HRESULT named = E_FAIL;
+    if (SUCCEEDED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
+                                            static_cast<DWORD>(child), &accessible, &which)) &&
+        accessible != nullptr) {
+        named = accessible->get_accName(which, &name);
+        accessible->get_accRole(which, &role);
+        accessible->Release();
+    }
+    const HWND parent = GetParent(window);
+    std::ostringstream out;
+    out << "{\"name\":" << Quoted(std::wstring(name != nullptr ? name : L""))
+        << ",\"name_hr\":" << static_cast<long>(named)
+        << ",\"role\":" << (role.vt == VT_I4 ? role.lVal : -1) << ",\"object\":" << object
+        << ",\"child\":" << child << ",\"parent_id\":" << (parent ? GetDlgCtrlID(parent) : 0)
+        << '}';
+    SysFreeString(name);
+    const std::lock_guard<std::mutex> lock(AnnouncedLock);
+    Announced.push_back(out.str());
+}
+
+// A thread of its own hears the events for the driver's whole run, so that none waits for a
+// command to be read.
+void ListenToLiveRegions() {
+    std::thread([] {
+        CoInitialize(nullptr);
+        SetWinEventHook(EventObjectLiveRegionChanged, EventObjectLiveRegionChanged, nullptr,
+                        LiveRegionChanged, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            DispatchMessageW(&message);
+    }).detach();
+}
+
+std::string TakeAnnounced(DWORD timeoutMs) {
+    PollFor(timeoutMs, [] {
+        const std::lock_guard<std::mutex> lock(AnnouncedLock);
+        return !Announced.empty();
+    });
+    const std::lock_guard<std::mutex> lock(AnnouncedLock);
+    std::string out = "[";
+    for (const std::string& event : Announced) {
+        if (out.size() > 1)
+            out += ',';
+        out += event;
+    }
+    Announced.clear();
+    return out + "]";
+}
+
+std::string NotificationEvent() {
+    const HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+    const bool has =
+        core != nullptr && GetProcAddress(core, "UiaRaiseNotificationEvent") != nullptr;
+    return std::string("{\"exported\":") + (has ? "true" : "false") + "}";
 }
 
 // WM_DPICHANGED as Windows sends it when the window moves to a screen of another density: the
@@ -527,6 +613,13 @@ std::string Run(const std::string& line) {
         return Icons();
     if (command == "close")
         return Post(Form, WM_CLOSE);
+    if (command == "announced") {
+        DWORD ms = 0;
+        in >> ms;
+        return TakeAnnounced(ms);
+    }
+    if (command == "notification-event")
+        return NotificationEvent();
     if (command == "accessible") {
         int id = 0;
         in >> id;
@@ -633,6 +726,7 @@ void BecomeDpiAware() {
 int main() {
     CoInitialize(nullptr); // for Active Accessibility's objects from the program
     BecomeDpiAware();
+    ListenToLiveRegions();
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     std::string line;
     while (std::getline(std::cin, line)) {

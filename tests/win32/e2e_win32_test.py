@@ -31,6 +31,8 @@ WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_TABSTOP = 0x00020000, 0x00010000, 0x00010000
 WS_MINIMIZE, SW_RESTORE = 0x20000000, 9
 BS_TYPEMASK, BS_PUSHBUTTON, BS_DEFPUSHBUTTON = 0x0F, 0x00, 0x01
 SS_TYPEMASK, SS_ICON = 0x1F, 0x03
+# Wine's record of a press's notification (kind ActionCompleted, processing MostRecent): its words.
+NOTIFIED = re.compile(r'UiaRaiseNotificationEvent \([^,]*, 2, 3, L"([^"]*)", L"Press"\)')
 
 # The control IDs and the Z order as the layout generator gives them to the program.
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
@@ -93,8 +95,8 @@ class WindowTest(unittest.TestCase):
     def setUp(self):
         self.process = self.start()
 
-    def start(self, locale=None, args=()):
-        process = self.session.start(PROGRAM, locale, args)
+    def start(self, locale=None, args=(), env=None):
+        process = self.session.start(PROGRAM, locale, args, env)
         self.addCleanup(self.stop, process)
         return process
 
@@ -464,6 +466,57 @@ class Presses(WindowTest):
         self.assertEqual(self.text(LABEL8), "label8" + angles((1, 84)))
         self.assertIsNone(self.process.poll())
 
+
+    def test_a_press_is_announced_with_what_it_found(self):
+        # What a press appended to Label8, or that none passes, reaches a screen reader on its
+        # own, apart from Label8's whole text: as UI Automation's notification where the system
+        # has the event, and otherwise, as also with uiautomationcore missing, as the live-region
+        # change of a label inside Label8 that is named by the words. Wine 10's notification
+        # takes the call and delivers it to no one, so there the words are read from Wine's own
+        # record of the call.
+        presses = (  # H, what Label8 gets, what is heard
+            ("5", angles((24, 36), (64, 66)), angles((24, 36), (64, 66))[1:]),
+            ("0.001", "", "No launch angle passes"),
+            ("", "", None),  # an error before any angle: its dialog speaks for the press
+        )
+        exported = self.call("notification-event")["exported"]
+        log_path = os.path.join(DESKTOP.logs, "e2e_win32.log")
+        overrides = self.session.env["WINEDLLOVERRIDES"]
+        for missing in (False, True):
+            with self.subTest(uiautomationcore="missing" if missing else "as the system has it"):
+                self.stop(self.process)
+                self.process = self.start(env={
+                    "WINEDEBUG": "-all,+uiautomation",
+                    "WINEDLLOVERRIDES": overrides + (";uiautomationcore=d" if missing else "")})
+                notifies = exported and not missing
+                label8 = self.text(LABEL8)
+                for h, appended, words in presses:
+                    self.call("announced 0")
+                    DESKTOP.log.flush()
+                    start = os.path.getsize(log_path)
+
+                    def notified():
+                        with open(log_path, "rb") as f:
+                            f.seek(start)
+                            return NOTIFIED.findall(f.read().decode("utf-8", "replace"))
+                    for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, h)):
+                        self.call(f"set-text {edit} {text}")
+                    self.press()
+                    if words is None:
+                        dialog = self.dialog()
+                        self.answer("OK", dialog)
+                        self.call("dialog-gone 20000")
+                    else:
+                        label8 += appended
+                        self.wait_label8(label8)
+                    if notifies and words:
+                        self.assertEqual(wait_for(notified, 20, "the notification"), [words])
+                        self.assertEqual(self.call("announced 0"), [])
+                    else:
+                        heard = self.call(f"announced {20000 if words else 2000}")
+                        self.assertEqual([(e["name"], e["parent_id"]) for e in heard],
+                                         [(words, LABEL8)] if words else [])
+                        self.assertEqual(notified(), [])
 
     def test_field_texts_reach_the_conversion_as_utf8(self):
         # Field texts as UTF-16 code units; an unpaired surrogate becomes "?", as in the Linux

@@ -41,7 +41,7 @@ TEST(TForm1, AFormWhoseControlsCannotBeMadeLeavesNoWindow) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     TApplication application(instance, trajectory::ProgramEntry("win32_form_tests", {}));
     const std::vector<HWND> before = ThreadWindows();
-    for (const int made : {0, 1, 7, 12}) {
+    for (const int made : {0, 1, 7, 12, 13}) { // 13: all but Label8's announcement
         SCOPED_TRACE(made);
         ChildrenLeft = made;
         Hook = SetWindowsHookExW(WH_CBT, RefuseChildren, nullptr, GetCurrentThreadId());

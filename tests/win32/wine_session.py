@@ -152,10 +152,10 @@ class Session(xinput.XInput):
         if self.saved_log_pixels is not None:
             self.set_log_pixels(self.saved_log_pixels)
 
-    def start(self, program, locale=None, args=()):
+    def start(self, program, locale=None, args=(), env=None):
         """Starts the program under wine, which waits for it and returns its exit status, and
-        waits for Form1."""
-        env = dict(self.env, LC_ALL=locale) if locale else self.env
+        waits for Form1. env holds variables to set for the program alone."""
+        env = dict(self.env, **(env or {}), **({"LC_ALL": locale} if locale else {}))
         process = subprocess.Popen([self.desktop.wine_binary(), program, *args], env=env,
                                    cwd=os.path.dirname(os.path.abspath(program)),
                                    stdin=subprocess.DEVNULL, stdout=self.desktop.log,
