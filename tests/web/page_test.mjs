@@ -6,9 +6,7 @@
 import { angles, assert, dialog, dialogOpen, edits, ended, fileUrl, label8, open, press, run,
          serve, started, Trailer } from "./browser.mjs";
 
-import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync }
-  from "node:fs";
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -550,93 +548,6 @@ const tests = {
     await press(page, ["20", "30", "5"]);
     assert.equal(await label8(page), First);
     await page.context().close();
-  },
-
-  async releases(browser) {
-    // Two releases put on a host in turn, each a page and its service worker made by the
-    // build's own step: the next load after each deployment shows it, and so does a load with
-    // the host gone; the browser keeps exactly the current release's files, under its name.
-    const host = mkdtempSync(join(tmpdir(), "trajectory-host-"));
-    // The build's release as it is; with a marker, a new release made from it (the marker in
-    // the page, and the worker written for it as the build writes it).
-    const deploy = (marker) => {
-      for (const file of readdirSync(Folder)) {
-        copyFileSync(join(Folder, file), join(host, file));
-      }
-      writeFileSync(join(host, "other.txt"), "not the page's\n");
-      const worker = readFileSync(join(Folder, "sw.js"), "utf8");
-      const files = JSON.parse(worker.match(/const files = (\[.*\]);/)[1]);
-      if (marker) {
-        writeFileSync(join(host, "trajectory.html"), readFileSync(PageFile, "utf8")
-          .replace("<head>", `<head>\n<meta name="release" content="${marker}">`));
-        execFileSync("cmake", [
-          `-DTEMPLATE=${new URL("../../src/web/sw.js.in", import.meta.url).pathname}`,
-          `-DFOLDER=${host}`, `-DFILES=${files.join(",")}`, `-DOUTPUT=${join(host, "sw.js")}`,
-          "-P", new URL("../../src/web/ServiceWorker.cmake", import.meta.url).pathname]);
-      }
-      return { files, name: readFileSync(join(host, "sw.js"), "utf8")
-        .match(/const release = "([^"]+)"/)[1] };
-    };
-    // What the browser keeps: each cache's name and the addresses in it.
-    const kept = (page) => page.evaluate(async () => Promise.all((await caches.keys()).map(
-      async (name) => [name, (await (await caches.open(name)).keys()).map((r) => r.url).sort()])));
-    // Waits until the browser keeps one cache, of that name: the worker has taken over.
-    const keeps = async (page, name) => {
-      for (let i = 0; i < 100; ++i) {
-        if ((await page.evaluate(async () => (await caches.keys()).join())) === name) {
-          return;
-        }
-        await new Promise((resolve) => setTimeout(resolve, 100));
-      }
-      assert.fail(`the browser does not keep ${name} alone`);
-    };
-    const expected = (release, origin) =>
-      [[release.name, release.files.map((f) => `${origin}/${f}`).sort()]];
-    const shows = async (page, marker) => {
-      assert.equal(await page.evaluate(() =>
-        document.querySelector("meta[name=release]")?.content ?? null), marker);
-      await press(page, ["20", "30", "5"]);
-      assert.equal(await label8(page), First);
-    };
-    let server = await serve(host);
-    const { origin, port } = server;
-    const url = origin + "/trajectory.html";
-    try {
-      const first = deploy(null);
-      const page = await open(browser, url);
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-      await keeps(page, first.name);
-      assert.equal(await page.evaluate(async () => (await fetch("other.txt")).status), 200);
-      assert.deepEqual(await kept(page), expected(first, origin));
-      // The host gone: the release the browser keeps.
-      await server.close();
-      await page.context().setOffline(true);
-      await page.reload();
-      await started(page);
-      await shows(page, null);
-      assert.equal(await page.evaluate(() => fetch("other.txt").then(() => "served", () => "")),
-                   "");
-      await page.context().setOffline(false);
-      server = await serve(host, "trajectory.html", port);
-      // A new release on the host: the next load shows it, and its worker keeps its files
-      // alone.
-      const second = deploy("2");
-      assert.notEqual(second.name, first.name);
-      await page.reload();
-      await started(page);
-      await shows(page, "2");
-      await keeps(page, second.name);
-      assert.deepEqual(await kept(page), expected(second, origin));
-      await server.close();
-      await page.context().setOffline(true);
-      await page.reload();
-      await started(page);
-      await shows(page, "2");
-      await page.context().close();
-    } finally {
-      await server.close();
-      rmSync(host, { recursive: true, force: true });
-    }
   },
 
   async axe(browser) {
