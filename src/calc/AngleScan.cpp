@@ -36,7 +36,7 @@ void AppendAngle(std::string& text, std::int32_t angle) {
 } // namespace
 
 TPath::TPath(std::int32_t angle, double v0) {
-    const Extended x = (angle * PI) / 180.0L; // at 90 this is 1.57, short of pi/2
+    const Extended x = Radians(angle);
     Tangent = std::tan(x);
     const Extended c = std::cos(x) * v0;
     D = c * c * 2.0L;

@@ -27,6 +27,12 @@ extern double H;       // height limit, m
 extern double L;       // height of the path at S for the current angle, m
 extern std::int32_t A; // current launch angle, whole degrees
 
+// A whole-degree angle in radians, as the calculator turns it: the product first, then the
+// quotient, in extended precision. At 90 this is 1.57, short of pi/2.
+inline Extended Radians(std::int32_t angle) noexcept {
+    return (angle * PI) / 180.0L;
+}
+
 // The path of one launch angle: its height at any horizontal distance, by the formula and in the
 // extended arithmetic of the scan, which takes its L from here (HeightAt(S) rounded to double).
 class TPath {
