@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "Texts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace trajectory::explain {
+
+namespace {
+
+struct TRow {
+    TText Id;
+    std::string_view English;
+    std::string_view Russian;
+};
+
+// One row a text, in the order of TText. Units follow each language's own (m/s, м/с); a degree
+// sign stands after its number without a space in both.
+constexpr TRow Rows[] = {
+    {TText::Interval, "between {1}° and {2}°", "от {1}° до {2}°"},
+    {TText::IntervalJoin, " and ", " и "},
+    {TText::RunJoin, ", ", ", "},
+    {TText::RunDash, "–", "–"},
+    {TText::Passes, "Passes {1}; whole degrees {2}.", "Проходят углы {1}; целые градусы: {2}."},
+    {TText::BetweenDegrees, "Angles {1} pass, but no whole degree does.",
+     "Проходят углы {1}, но среди них нет ни одного целого градуса."},
+    {TText::TooSlow,
+     "No throw at V0 = {1} m/s reaches S = {2} m above the ground; some whole degree passes "
+     "from V0 = {3} m/s (at {4}°).",
+     "При V0 = {1} м/с ни один бросок не долетает до S = {2} м над землёй; целый угол проходит "
+     "начиная с V0 = {3} м/с (при {4}°)."},
+    {TText::TooSlowNarrow,
+     "No throw at V0 = {1} m/s reaches S = {2} m above the ground; some whole degree passes "
+     "only for V0 between {3} and {4} m/s (at {5}°).",
+     "При V0 = {1} м/с ни один бросок не долетает до S = {2} м над землёй; целый угол проходит "
+     "только при V0 от {3} до {4} м/с (при {5}°)."},
+    {TText::NotThrown, "At V0 = 0 m/s the body is not thrown, so no angle passes.",
+     "При V0 = 0 м/с тело не брошено, поэтому ни один угол не проходит."},
+    {TText::AtZeroDistance,
+     "At S = 0 m every throw is at height 0, not above the ground, so no angle passes.",
+     "При S = 0 м любой бросок находится на высоте 0, а не над землёй, поэтому ни один угол не "
+     "проходит."},
+    {TText::BehindLaunch,
+     "S = {1} m lies behind the point of launch, where no angle from 0° to 90° throws, so no "
+     "angle passes.",
+     "S = {1} м лежит позади точки броска, куда не летит ни один угол от 0° до 90°, поэтому ни "
+     "один угол не проходит."},
+    {TText::NoGap, "With H = {1} m no height is above 0 and below H, so no angle passes.",
+     "При H = {1} м нет высоты выше 0 и ниже H, поэтому ни один угол не проходит."},
+    {TText::Stopped,
+     "The press stopped at {1}° with an overflow, before the whole degrees that would pass.",
+     "Расчёт остановился на {1}° из-за переполнения, не дойдя до целых градусов, которые "
+     "проходят."},
+    {TText::NotRead, "No angle was tried: not every field could be read as a number.",
+     "Углы не перебирались: не все поля удалось прочитать как числа."},
+};
+
+constexpr bool InOrder() {
+    for (std::size_t i = 0; i < std::size(Rows); ++i) {
+        if (static_cast<std::size_t>(Rows[i].Id) != i) {
+            return false;
+        }
+    }
+    return std::size(Rows) == static_cast<std::size_t>(TText::NotRead) + 1;
+}
+static_assert(InOrder(), "one row for every text, in the order of TText");
+
+char Lower(char c) noexcept {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The primary language subtag of a tag, compared without case: "ru-RU" is "ru".
+bool IsLanguage(std::string_view tag, std::string_view language) noexcept {
+    const std::size_t end = tag.find_first_of("-_");
+    const std::string_view primary = tag.substr(0, end);
+    if (primary.size() != language.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < primary.size(); ++i) {
+        if (Lower(primary[i]) != language[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TLanguage ChooseLanguage(std::span<const std::string_view> preferred) noexcept {
+    for (const std::string_view tag : preferred) {
+        if (IsLanguage(tag, "ru")) {
+            return TLanguage::Russian;
+        }
+        if (IsLanguage(tag, "en")) {
+            return TLanguage::English;
+        }
+    }
+    return TLanguage::English;
+}
+
+std::string_view LanguageTag(TLanguage language) noexcept {
+    return language == TLanguage::Russian ? "ru" : "en";
+}
+
+std::string_view Text(TText text, TLanguage language) noexcept {
+    const TRow& row = Rows[static_cast<std::size_t>(text)];
+    return language == TLanguage::Russian ? row.Russian : row.English;
+}
+
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string text;
+    std::size_t size = pattern.size();
+    for (const std::string_view value : values) {
+        size += value.size();
+    }
+    text.reserve(size);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' &&
+            pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < values.size()) {
+                text += values.begin()[n];
+                i += 2;
+                continue;
+            }
+        }
+        text += pattern[i];
+    }
+    return text;
+}
+
+} // namespace trajectory::explain

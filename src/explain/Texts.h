@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// The words that explain a press, in each language the explanations are written in: one table,
+// one row a text in every language, so that a text is translated where it is written and no
+// sentence is put together from literals elsewhere.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace trajectory::explain {
+
+enum class TLanguage : std::uint8_t { English, Russian };
+
+// The language of the explanations for a reader whose preferred languages are given in order
+// (BCP 47 tags, as a browser lists them): the first of them that is Russian ("ru", "ru-RU") or
+// English decides; English when none is either.
+TLanguage ChooseLanguage(std::span<const std::string_view> preferred) noexcept;
+
+// The tag that a text of the language is marked with: "en", "ru".
+std::string_view LanguageTag(TLanguage language) noexcept;
+
+enum class TText : std::uint8_t {
+    Interval,       // {1}, {2}: the ends of an open interval of angles
+    IntervalJoin,   // between two intervals
+    RunJoin,        // between two runs of whole degrees
+    RunDash,        // between the first and the last degree of a run
+    Passes,         // {1}: the intervals; {2}: the runs of whole degrees
+    BetweenDegrees, // {1}: the intervals
+    TooSlow,        // {1}: V0; {2}: S; {3}: the least speed; {4}: its angle
+    TooSlowNarrow,  // {1}: V0; {2}: S; {3}, {4}: the speeds between which; {5}: the angle
+    NotThrown,
+    AtZeroDistance,
+    BehindLaunch, // {1}: S
+    NoGap,        // {1}: H
+    Stopped,      // {1}: the angle at which the press stopped
+    NotRead,
+};
+
+// A text of the table in a language.
+std::string_view Text(TText text, TLanguage language) noexcept;
+
+// A text with each {n} replaced by the n-th of the values (from 1).
+std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+} // namespace trajectory::explain
