@@ -71,12 +71,16 @@ TSentence ExplainPress(const TScanRecord& press, TLanguage language, char decima
     const TWhyNone why = WhyNone(press);
     TSentence sentence{{}, LanguageTag(language)};
     switch (why.Reason) {
-    case TNoneReason::SomePass:
-        sentence.Text =
-            Fill(Text(TText::Passes, language),
-                 {Intervals(PassingWindow(press.V0, press.S, press.H), language, decimal),
-                  Runs(press, language)});
+    case TNoneReason::SomePass: {
+        const TPassingWindow window = PassingWindow(press.V0, press.S, press.H);
+        // A whole degree that the scan's roundings pass on the very bound of a window that
+        // has no inside (V0^2 = G S to the last bit) has no interval to write.
+        sentence.Text = window.Count > 0
+                            ? Fill(Text(TText::Passes, language),
+                                   {Intervals(window, language, decimal), Runs(press, language)})
+                            : Fill(Text(TText::PassesAt, language), {Runs(press, language)});
         break;
+    }
     case TNoneReason::BetweenDegrees:
         sentence.Text =
             Fill(Text(TText::BetweenDegrees, language), {Intervals(why.Window, language, decimal)});

@@ -28,6 +28,7 @@ enum class TText : std::uint8_t {
     RunJoin,        // between two runs of whole degrees
     RunDash,        // between the first and the last degree of a run
     Passes,         // {1}: the intervals; {2}: the runs of whole degrees
+    PassesAt,       // {1}: the runs of whole degrees, where the real angles lie on a bound
     BetweenDegrees, // {1}: the intervals
     TooSlow,        // {1}: V0; {2}: S; {3}: the least speed; {4}: its angle
     TooSlowNarrow,  // {1}: V0; {2}: S; {3}, {4}: the speeds between which; {5}: the angle

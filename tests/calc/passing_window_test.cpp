@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -121,7 +121,10 @@ TEST(PassingWindow, SameAnglesAtEveryScale) {
 // A field's value as a text that number entry reads back to the same double.
 std::string Text(double value) {
     char digits[32];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    // Seventeen significant digits read back to the same double (the page's C++ library has no
+    // to_chars for floating point); the C locale writes them with a point.
+    std::snprintf(digits, sizeof digits, "%.17g", value);
+    return digits;
 }
 
 // A reproducible stream of doubles in [0, 1) on every platform (the standard distributions

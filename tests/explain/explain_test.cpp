@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <set>
@@ -161,6 +161,14 @@ TScanRecord Stopped(const char* v0, const char* s, const char* h, int at) {
     return record;
 }
 
+// A press that appended an angle the exact window does not hold: the scan's roundings can do
+// that only on a bound, and the sentence then names the whole degrees alone.
+TScanRecord OnTheBound(const char* v0, const char* s, const char* h, int angle) {
+    TScanRecord record = Pressed(v0, s, h);
+    record.Appended.set(static_cast<std::size_t>(angle));
+    return record;
+}
+
 TEST(ExplainPress, SaysWhatPassesOrWhyNothingDoes) {
     TScanRecord unread = Pressed("20", "x", "5");
     const struct {
@@ -206,6 +214,8 @@ TEST(ExplainPress, SaysWhatPassesOrWhyNothingDoes) {
          "does.",
          "Проходят углы от 0.28° до 0.29° и от 89.76° до 89.77°, но среди них нет ни одного "
          "целого градуса."},
+        {OnTheBound("5", "30", "5", 45), '.', "Whole degrees 45 pass.",
+         "Проходят целые градусы: 45."},
         {Pressed("0", "30", "5"), '.', "At V0 = 0 m/s the body is not thrown, so no angle passes.",
          "При V0 = 0 м/с тело не брошено, поэтому ни один угол не проходит."},
         {Pressed("20", "0", "5"), '.',
@@ -243,7 +253,10 @@ TEST(ExplainPress, SaysWhatPassesOrWhyNothingDoes) {
 
 std::string Text(double value) {
     char digits[32];
-    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    // Seventeen significant digits read back to the same double (the page's C++ library has no
+    // to_chars for floating point); the C locale writes them with a point.
+    std::snprintf(digits, sizeof digits, "%.17g", value);
+    return digits;
 }
 
 // The least speed that a too-slow press's sentence writes is one at which the angle it names
