@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -233,15 +232,15 @@ std::vector<std::vector<std::string>> Notes(const std::string& svg) {
     if (notes == std::string::npos) {
         return texts;
     }
-    const std::string rest = svg.substr(notes, svg.find("</g>", notes) - notes);
-    static const std::regex text("<text[^>]*>(.*?)</text>");
-    static const std::regex line("<tspan x=\"12\\.00\" y=\"([0-9.]+)\">([^<]*)</tspan>");
-    for (std::sregex_iterator t(rest.begin(), rest.end(), text), end; t != end; ++t) {
-        const std::string inner = (*t)[1];
+    const auto end = svg.find("</g>", notes);
+    const std::string tspan = "<tspan x=\"12.00\" y=\"";
+    for (auto text = svg.find("<text", notes); text < end; text = svg.find("<text", text + 1)) {
+        const auto close = svg.find("</text>", text);
         std::vector<std::string> lines;
-        for (std::sregex_iterator l(inner.begin(), inner.end(), line); l != end; ++l) {
-            EXPECT_LE(std::stod((*l)[1]), FileHeight - 4) << (*l)[2];
-            lines.push_back((*l)[2]);
+        for (auto line = svg.find(tspan, text); line < close; line = svg.find(tspan, line + 1)) {
+            const auto from = svg.find("\">", line) + 2;
+            lines.push_back(svg.substr(from, svg.find("</tspan>", from) - from));
+            EXPECT_LE(std::stod(svg.substr(line + tspan.size())), FileHeight - 4) << lines.back();
         }
         texts.push_back(lines);
     }
