@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 #include <oleacc.h>
+#include <servprov.h>
+#include <uiautomationcore.h>
 
 #include <new>
 
@@ -42,12 +44,127 @@ const TOleacc& Oleacc() {
     return functions;
 }
 
-// The standard accessible object of a control, with the layout's name and description for the
-// control itself; everything else is the standard object's.
-class TNamedAccessible final : public IAccessible {
+constexpr PROPERTYID LiveSettingProperty = 30135; // UIA_LiveSettingPropertyId
+constexpr LONG PoliteLiveSetting = 1;             // LiveSetting's Polite
+
+// What the control's accessible object adds for UI Automation (IAccessibleEx): its live
+// setting. Every other property, and the element itself, are the accessible object's.
+class TLiveElement final : public IAccessibleEx, public IRawElementProviderSimple {
 public:
-    TNamedAccessible(IAccessible* standard, const wchar_t* name, const wchar_t* description)
-        : Standard(standard), Name(name), Description(description) {}
+    explicit TLiveElement(IAccessible* accessible) : Accessible(accessible) {
+        Accessible->AddRef();
+    }
+    TLiveElement(const TLiveElement&) = delete;
+    TLiveElement& operator=(const TLiveElement&) = delete;
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IAccessibleEx)) {
+            *object = static_cast<IAccessibleEx*>(this);
+        } else if (IsEqualIID(iid, IID_IRawElementProviderSimple)) {
+            *object = static_cast<IRawElementProviderSimple*>(this);
+        } else {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&References); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&References);
+        if (left == 0) {
+            delete this;
+        }
+        return static_cast<ULONG>(left);
+    }
+
+    // IAccessibleEx: the control itself, with no children of its own.
+    HRESULT STDMETHODCALLTYPE GetObjectForChild(LONG /*child*/, IAccessibleEx** element) override {
+        if (element == nullptr) {
+            return E_POINTER;
+        }
+        *element = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetIAccessiblePair(IAccessible** accessible, LONG* child) override {
+        if (accessible == nullptr || child == nullptr) {
+            return E_POINTER;
+        }
+        Accessible->AddRef();
+        *accessible = Accessible;
+        *child = CHILDID_SELF;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetRuntimeId(SAFEARRAY** id) override {
+        if (id != nullptr) {
+            *id = nullptr;
+        }
+        return E_NOTIMPL; // a window's own element: UI Automation knows it by the window
+    }
+    HRESULT STDMETHODCALLTYPE ConvertReturnedElement(IRawElementProviderSimple* /*in*/,
+                                                     IAccessibleEx** out) override {
+        if (out != nullptr) {
+            *out = nullptr;
+        }
+        return E_NOTIMPL; // the control hands out no elements
+    }
+
+    // IRawElementProviderSimple
+    HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
+        if (options == nullptr) {
+            return E_POINTER;
+        }
+        *options = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider |
+                                                ProviderOptions_UseComThreading);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID /*pattern*/,
+                                                 IUnknown** provider) override {
+        if (provider == nullptr) {
+            return E_POINTER;
+        }
+        *provider = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID property, VARIANT* value) override {
+        if (value == nullptr) {
+            return E_POINTER;
+        }
+        *value = VARIANT{}; // VT_EMPTY: the accessible object's
+        if (property == LiveSettingProperty) {
+            value->vt = VT_I4;
+            value->lVal = PoliteLiveSetting;
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE
+    get_HostRawElementProvider(IRawElementProviderSimple** host) override {
+        if (host == nullptr) {
+            return E_POINTER;
+        }
+        *host = nullptr;
+        return S_OK;
+    }
+
+private:
+    ~TLiveElement() { Accessible->Release(); }
+
+    LONG References = 1;
+    IAccessible* Accessible;
+};
+
+// The standard accessible object of a control, with the layout's name and description for the
+// control itself, and where the control is a live region its live setting for UI Automation;
+// everything else is the standard object's.
+class TNamedAccessible final : public IAccessible, public IServiceProvider {
+public:
+    TNamedAccessible(IAccessible* standard, const wchar_t* name, const wchar_t* description,
+                     bool live)
+        : Standard(standard), Name(name), Description(description), Live(live) {}
     TNamedAccessible(const TNamedAccessible&) = delete;
     TNamedAccessible& operator=(const TNamedAccessible&) = delete;
 
@@ -59,11 +176,14 @@ public:
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
             IsEqualIID(iid, IID_IAccessible)) {
             *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
+        } else if (Live && IsEqualIID(iid, IID_IServiceProvider)) {
+            *object = static_cast<IServiceProvider*>(this);
+        } else {
+            *object = nullptr;
+            return E_NOINTERFACE;
         }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&References); }
     ULONG STDMETHODCALLTYPE Release() override {
@@ -89,6 +209,24 @@ public:
                                      DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
                                      UINT* argument) override {
         return Standard->Invoke(id, iid, locale, flags, parameters, result, exception, argument);
+    }
+
+    // IServiceProvider: UI Automation asks for IAccessibleEx through it.
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
+        if (!Live || !IsEqualGUID(service, IID_IAccessibleEx)) {
+            return E_NOINTERFACE;
+        }
+        auto* element = new (std::nothrow) TLiveElement(static_cast<IAccessible*>(this));
+        if (element == nullptr) {
+            return E_OUTOFMEMORY;
+        }
+        const HRESULT result = element->QueryInterface(iid, object);
+        element->Release();
+        return result;
     }
 
     // IAccessible: the name and description of the control itself are the layout's.
@@ -179,11 +317,13 @@ private:
     IAccessible* Standard;
     const wchar_t* Name;
     const wchar_t* Description;
+    bool Live;
 };
 
 struct TTexts {
     const wchar_t* Name;
     const wchar_t* Description;
+    bool Live;
 };
 
 constexpr UINT_PTR SubclassId = 1;
@@ -195,12 +335,13 @@ LRESULT CALLBACK AccessibleControl(HWND control, UINT message, WPARAM wParam, LP
         IAccessible* standard = nullptr;
         if (SUCCEEDED(Oleacc().CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
                                                          reinterpret_cast<void**>(&standard)))) {
-            auto* named =
-                new (std::nothrow) TNamedAccessible(standard, texts->Name, texts->Description);
+            auto* named = new (std::nothrow)
+                TNamedAccessible(standard, texts->Name, texts->Description, texts->Live);
             if (named == nullptr) {
                 standard->Release();
             } else {
-                const LRESULT result = Oleacc().LresultFromObject(IID_IAccessible, wParam, named);
+                const LRESULT result = Oleacc().LresultFromObject(IID_IAccessible, wParam,
+                                                                  static_cast<IAccessible*>(named));
                 named->Release();
                 return result;
             }
@@ -214,12 +355,24 @@ LRESULT CALLBACK AccessibleControl(HWND control, UINT message, WPARAM wParam, LP
 
 } // namespace
 
-void GiveAccessibleTexts(HWND control, const wchar_t* name, const wchar_t* description) {
-    auto* texts = new TTexts{name, description};
+namespace {
+
+void Give(HWND control, const TTexts& given) {
+    auto* texts = new TTexts(given);
     if (SetWindowSubclass(control, &AccessibleControl, SubclassId,
                           reinterpret_cast<DWORD_PTR>(texts)) == FALSE) {
         delete texts;
     }
+}
+
+} // namespace
+
+void GiveAccessibleTexts(HWND control, const wchar_t* name, const wchar_t* description) {
+    Give(control, {name, description, false});
+}
+
+void GivePoliteLiveSetting(HWND control) {
+    Give(control, {L"", L"", true});
 }
 
 } // namespace trajectory::win32

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Announcement.h"
 
+#include "Accessible.h"
 #include "Exported.h"
 
 #include <oleauto.h>
@@ -112,6 +113,7 @@ void TAnnouncement::Create(HWND label, HINSTANCE instance) {
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "CreateWindowExW");
     }
+    trajectory::win32::GivePoliteLiveSetting(Handle);
 }
 
 void TAnnouncement::Announce(std::wstring_view words) {

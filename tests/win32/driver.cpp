@@ -30,9 +30,11 @@
 //   announced MS          the live-region changes (EVENT_OBJECT_LIVEREGIONCHANGED) that the
 //                         program raised since the last such command, each with the name, role
 //                         and parent of the object it names as read when it came (through
-//                         AccessibleObjectFromEvent), after waiting up to MS ms for the first
-//   notification-event    whether this system's uiautomationcore exports
-//                         UiaRaiseNotificationEvent
+//                         AccessibleObjectFromEvent), and its live setting (through
+//                         IAccessibleEx), after waiting up to MS ms for the first
+//   uia                   what this system's UI Automation has: whether uiautomationcore
+//                         exports UiaRaiseNotificationEvent, and whether IAccessibleEx can be
+//                         asked of another process (a proxy for it is registered)
 //   dialog MS             poll for up to MS ms for the error dialog: a visible top-level
 //                         window of class #32770 owned by Form1; its title, texts, buttons,
 //                         its owner and whether Form1 takes input meanwhile
@@ -47,6 +49,8 @@
 #include <windows.h>
 
 #include <oleacc.h>
+#include <servprov.h>
+#include <uiautomationcore.h>
 
 #include "Exported.h"
 
@@ -58,6 +62,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -408,6 +413,27 @@ constexpr DWORD EventObjectLiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIO
 std::mutex AnnouncedLock;
 std::vector<std::string> Announced; // JSON objects, in the order the events came
 
+// The live setting that an accessible object gives UI Automation through IAccessibleEx (0 off,
+// 1 polite, 2 assertive), or -1, with the HRESULT of the step that failed.
+std::pair<long, HRESULT> LiveSetting(IAccessible* accessible) {
+    constexpr PROPERTYID LiveSettingProperty = 30135; // UIA_LiveSettingPropertyId
+    IServiceProvider* services = nullptr;
+    HRESULT result =
+        accessible->QueryInterface(IID_IServiceProvider, reinterpret_cast<void**>(&services));
+    if (FAILED(result))
+        return {-1, result};
+    IRawElementProviderSimple* element = nullptr;
+    result = services->QueryService(IID_IAccessibleEx, IID_IRawElementProviderSimple,
+                                    reinterpret_cast<void**>(&element));
+    services->Release();
+    if (FAILED(result) || element == nullptr)
+        return {-1, FAILED(result) ? result : E_NOINTERFACE};
+    VARIANT value{};
+    result = element->GetPropertyValue(LiveSettingProperty, &value);
+    element->Release();
+    return {SUCCEEDED(result) && value.vt == VT_I4 ? value.lVal : -1, result};
+}
+
 // Out of context, as a screen reader hears it: the event comes to the listening thread's
 // message loop, and the object is read from the program at once, before a later change.
 void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
@@ -421,11 +447,13 @@ void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD event, HWND window, LONG ob
     BSTR name = nullptr;
     VARIANT role{};
     HRESULT named = E_FAIL;
+    std::pair<long, HRESULT> live{-1, E_FAIL};
     if (SUCCEEDED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
                                             static_cast<DWORD>(child), &accessible, &which)) &&
         accessible != nullptr) {
         named = accessible->get_accName(which, &name);
         accessible->get_accRole(which, &role);
+        live = LiveSetting(accessible);
         accessible->Release();
     }
     const HWND parent = GetParent(window);
@@ -434,7 +462,7 @@ void CALLBACK LiveRegionChanged(HWINEVENTHOOK, DWORD event, HWND window, LONG ob
         << ",\"name_hr\":" << static_cast<long>(named)
         << ",\"role\":" << (role.vt == VT_I4 ? role.lVal : -1) << ",\"object\":" << object
         << ",\"child\":" << child << ",\"parent_id\":" << (parent ? GetDlgCtrlID(parent) : 0)
-        << '}';
+        << ",\"live\":" << live.first << ",\"live_hr\":" << static_cast<long>(live.second) << '}';
     SysFreeString(name);
     const std::lock_guard<std::mutex> lock(AnnouncedLock);
     Announced.push_back(out.str());
@@ -469,11 +497,19 @@ std::string TakeAnnounced(DWORD timeoutMs) {
     return out + "]";
 }
 
-std::string NotificationEvent() {
+std::string UiAutomation() {
     const HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
-    const bool has =
+    const bool notification =
         core != nullptr && GetProcAddress(core, "UiaRaiseNotificationEvent") != nullptr;
-    return std::string("{\"exported\":") + (has ? "true" : "false") + "}";
+    HKEY proxy = nullptr;
+    const bool marshalled =
+        RegOpenKeyExW(HKEY_CLASSES_ROOT,
+                      L"Interface\\{F8B80ADA-2C44-48D0-89BE-5FF23C9CD875}\\ProxyStubClsid32", 0,
+                      KEY_READ, &proxy) == ERROR_SUCCESS;
+    if (proxy != nullptr)
+        RegCloseKey(proxy);
+    return std::string("{\"notification_event\":") + (notification ? "true" : "false") +
+           ",\"accessible_ex_between_processes\":" + (marshalled ? "true" : "false") + "}";
 }
 
 // WM_DPICHANGED as Windows sends it when the window moves to a screen of another density: the
@@ -618,8 +654,8 @@ std::string Run(const std::string& line) {
         in >> ms;
         return TakeAnnounced(ms);
     }
-    if (command == "notification-event")
-        return NotificationEvent();
+    if (command == "uia")
+        return UiAutomation();
     if (command == "accessible") {
         int id = 0;
         in >> id;

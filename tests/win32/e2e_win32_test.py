@@ -31,6 +31,7 @@ WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_TABSTOP = 0x00020000, 0x00010000, 0x00010000
 WS_MINIMIZE, SW_RESTORE = 0x20000000, 9
 BS_TYPEMASK, BS_PUSHBUTTON, BS_DEFPUSHBUTTON = 0x0F, 0x00, 0x01
 SS_TYPEMASK, SS_ICON = 0x1F, 0x03
+POLITE = 1  # LiveSetting
 # Wine's record of a press's notification (kind ActionCompleted, processing MostRecent): its words.
 NOTIFIED = re.compile(r'UiaRaiseNotificationEvent \([^,]*, 2, 3, L"([^"]*)", L"Press"\)')
 
@@ -479,7 +480,7 @@ class Presses(WindowTest):
             ("0.001", "", "No launch angle passes"),
             ("", "", None),  # an error before any angle: its dialog speaks for the press
         )
-        exported = self.call("notification-event")["exported"]
+        uia = self.call("uia")
         log_path = os.path.join(DESKTOP.logs, "e2e_win32.log")
         overrides = self.session.env["WINEDLLOVERRIDES"]
         for missing in (False, True):
@@ -488,7 +489,7 @@ class Presses(WindowTest):
                 self.process = self.start(env={
                     "WINEDEBUG": "-all,+uiautomation",
                     "WINEDLLOVERRIDES": overrides + (";uiautomationcore=d" if missing else "")})
-                notifies = exported and not missing
+                notifies = uia["notification_event"] and not missing
                 label8 = self.text(LABEL8)
                 for h, appended, words in presses:
                     self.call("announced 0")
@@ -516,6 +517,11 @@ class Presses(WindowTest):
                         heard = self.call(f"announced {20000 if words else 2000}")
                         self.assertEqual([(e["name"], e["parent_id"]) for e in heard],
                                          [(words, LABEL8)] if words else [])
+                        # A polite live region to UI Automation, where the system can carry
+                        # IAccessibleEx between processes (Wine 8 cannot).
+                        if uia["accessible_ex_between_processes"]:
+                            self.assertEqual([(e["live"], e["live_hr"]) for e in heard],
+                                             [(POLITE, 0)] * len(heard))
                         self.assertEqual(notified(), [])
 
     def test_field_texts_reach_the_conversion_as_utf8(self):
