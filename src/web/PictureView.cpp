@@ -11,6 +11,10 @@
 
 namespace trajectory::web {
 
+using picture::PathId;
+using picture::TPicture;
+using picture::TPoint;
+
 namespace {
 
 constexpr const char* Hint = "Point at a path, or tap it, to read its figures.";

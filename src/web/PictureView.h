@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The picture beside the form on the page: each press's TPicture put into the DOM, the path under
-// the pointer (or a finger) highlighted with its figures, and the link that saves it.
+// The picture beside the form on the page: each press's picture (drawn by the toolkit-free
+// TPicture) put into the DOM, the path under the pointer (or a finger) highlighted with its
+// figures, and the link that saves it.
 #pragma once
 
 #include "Picture.h"
@@ -39,7 +40,7 @@ private:
     emscripten::val Readout;
     emscripten::val SaveLink;
     std::optional<TPressFound> Pressed; // what the picture shows, drawn again for a file
-    std::optional<TPicture> Picture;
+    std::optional<picture::TPicture> Picture;
     double Width = 0;
     int Hot = -1;
 };

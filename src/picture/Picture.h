@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The picture of a press: the paths of the angles that it appended, through the gap at distance
 // S between heights 0 and H, with the nearest angles on either side of each run that did not
-// pass, drawn as SVG markup from the calculation's own path heights (TPath). Plain C++: the page
-// puts the markup into its DOM and hands the pointer's place back here.
+// pass, drawn as SVG markup from the calculation's own path heights (TPath). Plain C++: a window
+// layer (the page) puts the markup on its screen and hands the pointer's place back here.
 #pragma once
 
 #include "AngleScan.h"
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trajectory::web {
+namespace trajectory::picture {
 
 struct TPoint {
     double X, Y;
@@ -70,4 +70,4 @@ private:
 // The SVG id of an angle's path ("Path24").
 std::string PathId(std::int32_t angle);
 
-} // namespace trajectory::web
+} // namespace trajectory::picture

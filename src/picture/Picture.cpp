@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-namespace trajectory::web {
+namespace trajectory::picture {
 
 namespace {
 
@@ -556,4 +556,4 @@ int TPicture::PathNear(TPoint point, double within) const {
     return nearest;
 }
 
-} // namespace trajectory::web
+} // namespace trajectory::picture

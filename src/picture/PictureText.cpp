@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace trajectory::web {
+namespace trajectory::picture {
 
 std::string XmlEscaped(std::string_view text) {
     constexpr std::string_view Replacement = "\xEF\xBF\xBD";
@@ -63,4 +63,4 @@ std::vector<std::string_view> WrappedLines(std::string_view text, std::size_t mo
     return lines;
 }
 
-} // namespace trajectory::web
+} // namespace trajectory::picture

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trajectory::web {
+namespace trajectory::picture {
 
 // Text for the markup: the five characters that XML reserves escaped, and each character that
 // XML cannot hold at all as U+FFFD: the control characters (a zero among them), U+FFFE and
@@ -21,4 +21,4 @@ std::string XmlEscaped(std::string_view text);
 // between characters where a word is longer than a line.
 std::vector<std::string_view> WrappedLines(std::string_view text, std::size_t most);
 
-} // namespace trajectory::web
+} // namespace trajectory::picture

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace trajectory::web {
+namespace trajectory::picture {
 
 namespace {
 
@@ -205,4 +205,4 @@ std::vector<bool> ThinLabels(const std::vector<TBox>& boxes,
     return kept;
 }
 
-} // namespace trajectory::web
+} // namespace trajectory::picture

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The page's picture of a press, as markup and geometry, without a browser.
+// The picture of a press, as markup and geometry, without a toolkit.
 #include "Picture.h"
 
 #include "Unicode.h"
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace trajectory::web {
+namespace trajectory::picture {
 namespace {
 
 TEST(PictureText, NumbersReadableAtEveryMagnitude) {
@@ -366,4 +366,4 @@ TEST(PictureFile, ItsSizeAndTextUnderThePlot) {
 }
 
 } // namespace
-} // namespace trajectory::web
+} // namespace trajectory::picture

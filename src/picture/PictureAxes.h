@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace trajectory::web {
+namespace trajectory::picture {
 
 // A number as the picture writes it, with the regional decimal symbol: at most four significant
 // digits, and from 1e5 up or below 1e-3 in the form "1.5×10³⁰⁷"; a minus sign is U+2212.
@@ -35,4 +35,4 @@ struct TBox {
 std::vector<bool> ThinLabels(const std::vector<TBox>& boxes,
                              const std::vector<std::size_t>& priority);
 
-} // namespace trajectory::web
+} // namespace trajectory::picture
