@@ -44,43 +44,67 @@ const TOleacc& Oleacc() {
     return functions;
 }
 
-constexpr PROPERTYID LiveSettingProperty = 30135; // UIA_LiveSettingPropertyId
-constexpr LONG PoliteLiveSetting = 1;             // LiveSetting's Polite
-
-// What the control's accessible object adds for UI Automation (IAccessibleEx): its live
-// setting. Every other property, and the element itself, are the accessible object's.
-class TLiveElement final : public IAccessibleEx, public IRawElementProviderSimple {
+// What the program's COM objects share: one reference count, taken by the maker, and the object
+// deleted at the last Release.
+class TCounted {
 public:
-    explicit TLiveElement(IAccessible* accessible) : Accessible(accessible) {
-        Accessible->AddRef();
-    }
-    TLiveElement(const TLiveElement&) = delete;
-    TLiveElement& operator=(const TLiveElement&) = delete;
+    TCounted(const TCounted&) = delete;
+    TCounted& operator=(const TCounted&) = delete;
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IAccessibleEx)) {
-            *object = static_cast<IAccessibleEx*>(this);
-        } else if (IsEqualIID(iid, IID_IRawElementProviderSimple)) {
-            *object = static_cast<IRawElementProviderSimple*>(this);
-        } else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&References); }
-    ULONG STDMETHODCALLTYPE Release() override {
+protected:
+    TCounted() = default;
+    virtual ~TCounted() = default;
+
+    ULONG Hold() noexcept { return static_cast<ULONG>(InterlockedIncrement(&References)); }
+    ULONG Let() noexcept {
         const LONG left = InterlockedDecrement(&References);
         if (left == 0) {
             delete this;
         }
         return static_cast<ULONG>(left);
     }
+    // QueryInterface's answer: the interface found, held once more, or E_NOINTERFACE for none.
+    HRESULT Answer(void* found, void** object) noexcept {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = found;
+        if (found == nullptr) {
+            return E_NOINTERFACE;
+        }
+        Hold();
+        return S_OK;
+    }
+
+private:
+    LONG References = 1;
+};
+
+constexpr PROPERTYID LiveSettingProperty = 30135; // UIA_LiveSettingPropertyId
+constexpr LONG PoliteLiveSetting = 1;             // LiveSetting's Polite
+
+// What the control's accessible object adds for UI Automation (IAccessibleEx): its live
+// setting. Every other property, and the element itself, are the accessible object's.
+class TLiveElement final : public IAccessibleEx,
+                           public IRawElementProviderSimple,
+                           private TCounted {
+public:
+    explicit TLiveElement(IAccessible* accessible) : Accessible(accessible) {
+        Accessible->AddRef();
+    }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        void* found = nullptr;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IAccessibleEx)) {
+            found = static_cast<IAccessibleEx*>(this);
+        } else if (IsEqualIID(iid, IID_IRawElementProviderSimple)) {
+            found = static_cast<IRawElementProviderSimple*>(this);
+        }
+        return Answer(found, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Hold(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Let(); }
 
     // IAccessibleEx: the control itself, with no children of its own.
     HRESULT STDMETHODCALLTYPE GetObjectForChild(LONG /*child*/, IAccessibleEx** element) override {
@@ -151,48 +175,33 @@ public:
     }
 
 private:
-    ~TLiveElement() { Accessible->Release(); }
+    ~TLiveElement() override { Accessible->Release(); }
 
-    LONG References = 1;
     IAccessible* Accessible;
 };
 
 // The standard accessible object of a control, with the layout's name and description for the
 // control itself, and where the control is a live region its live setting for UI Automation;
 // everything else is the standard object's.
-class TNamedAccessible final : public IAccessible, public IServiceProvider {
+class TNamedAccessible final : public IAccessible, public IServiceProvider, private TCounted {
 public:
     TNamedAccessible(IAccessible* standard, const wchar_t* name, const wchar_t* description,
                      bool live)
         : Standard(standard), Name(name), Description(description), Live(live) {}
-    TNamedAccessible(const TNamedAccessible&) = delete;
-    TNamedAccessible& operator=(const TNamedAccessible&) = delete;
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
+        void* found = nullptr;
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
             IsEqualIID(iid, IID_IAccessible)) {
-            *object = static_cast<IAccessible*>(this);
+            found = static_cast<IAccessible*>(this);
         } else if (Live && IsEqualIID(iid, IID_IServiceProvider)) {
-            *object = static_cast<IServiceProvider*>(this);
-        } else {
-            *object = nullptr;
-            return E_NOINTERFACE;
+            found = static_cast<IServiceProvider*>(this);
         }
-        AddRef();
-        return S_OK;
+        return Answer(found, object);
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&References); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = InterlockedDecrement(&References);
-        if (left == 0) {
-            delete this;
-        }
-        return static_cast<ULONG>(left);
-    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return Hold(); }
+    ULONG STDMETHODCALLTYPE Release() override { return Let(); }
 
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -300,7 +309,7 @@ public:
     }
 
 private:
-    ~TNamedAccessible() { Standard->Release(); }
+    ~TNamedAccessible() override { Standard->Release(); }
 
     static bool IsSelf(const VARIANT& child) {
         return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -313,7 +322,6 @@ private:
         return *out != nullptr ? S_OK : E_OUTOFMEMORY;
     }
 
-    LONG References = 1;
     IAccessible* Standard;
     const wchar_t* Name;
     const wchar_t* Description;
