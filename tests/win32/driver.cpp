@@ -25,6 +25,9 @@
 //   resize W H            resizes Form1's frame to W by H pixels
 //   dpi-changed DPI L T R B  sends Form1 WM_DPICHANGED for DPI with that suggested rectangle
 //   resources PATH        a program file's manifest and the sizes and depths of its icon
+//   measure DPI TEXT      TEXT (the rest of the line, UTF-8) measured in the message font that
+//                         Windows gives for DPI (SystemParametersInfoForDpi): the font's face,
+//                         the text's width and the font's height
 //   accessible ID         a control's name, description and role through Active
 //                         Accessibility (AccessibleObjectFromWindow), with the HRESULTs
 //   announced MS          the live-region changes (EVENT_OBJECT_LIVEREGIONCHANGED) that the
@@ -512,6 +515,37 @@ std::string UiAutomation() {
            ",\"accessible_ex_between_processes\":" + (marshalled ? "true" : "false") + "}";
 }
 
+// What a label of the program takes for a text: the text's extent in the message font at that
+// density, trailing blanks included, and the font's height. The font is made here from the
+// system's description, never taken from the program, whose font handle is its own process's.
+std::string Measure(UINT dpi, const std::wstring& text) {
+    using ForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+    static const auto forDpi = trajectory::win32::Exported<ForDpiFn>(
+        GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi");
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!forDpi || !forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
+        return Error("no message font for that density");
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    if (font == nullptr)
+        return Error("CreateFontIndirectW failed");
+    HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW fontMetrics{};
+    GetTextMetricsW(dc, &fontMetrics);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    std::ostringstream out;
+    out << "{\"face\":" << Quoted(std::wstring(face)) << ",\"size\":[" << extent.cx << ','
+        << fontMetrics.tmHeight << "]}";
+    return out.str();
+}
+
 // WM_DPICHANGED as Windows sends it when the window moves to a screen of another density: the
 // suggested rectangle is written into the program's memory, where its lParam points.
 std::string DpiChanged(UINT dpi, const RECT& suggested) {
@@ -629,6 +663,15 @@ std::string Run(const std::string& line) {
             in.get();
         std::getline(in, path);
         return Resources(FromUtf8(path));
+    }
+    if (command == "measure") {
+        int dpi = 96;
+        in >> dpi;
+        std::string text;
+        if (in.peek() == ' ')
+            in.get();
+        std::getline(in, text);
+        return Measure(static_cast<UINT>(dpi), FromUtf8(text));
     }
     if (command == "wait-form") {
         DWORD ms = 20000;

@@ -49,17 +49,15 @@ IDC_ERROR_TEXT = 102  # the text of the program's own error dialog
 THEME_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager"
 
 # The window as laid out, from tests/expected_layout.json: name, control ID, class, left, top,
-# width, height, initial text. A label's width and height are what its text measures in Wine's
-# message font at 96 DPI, as written out there; AT_144 holds each measured size at 144 DPI.
+# width, height, initial text. A label has no size written out: it takes its text's, measured
+# in the message font of the Wine that runs the test (Wine releases bring different fonts).
 with open(os.path.join(HERE, "..", "expected_layout.json"), encoding="utf-8") as f:
     EXPECTED = json.load(f)
 CLASSES = {"label": "Static", "edit": "Edit", "button": "Button"}
 CONTROLS = tuple(
     (c["name"], ID[c["name"]], CLASSES[c["kind"]], *c["position"],
-     *(c["size"] if "size" in c else c["measured"]["wine"]), c["text"])
+     *(c["size"] if "size" in c else c["measured"].get("wine", (None, None))), c["text"])
     for c in EXPECTED["controls"])
-AT_144 = {ID[c["name"]]: c["measured"]["wine_144"] for c in EXPECTED["controls"]
-          if "measured" in c}
 CLIENT = tuple(EXPECTED["window"]["client"])
 TAB_ORDER = tuple(ID[name] for name in EXPECTED["tab_order"])
 # The error dialog's two closing lines after an empty line, as tests/error_dialog.json has them.
@@ -113,16 +111,27 @@ class WindowTest(unittest.TestCase):
     def controls(self):
         return {c["id"]: c for c in self.call("controls")}
 
+    def measure(self, dpi, text):
+        """The text's width and its font's height in the message font for the density."""
+        return self.call(f"measure {dpi} {text}")
+
+    def assert_label_fits_its_text(self, control, dpi):
+        """A label is exactly as large as its whole text, trailing blanks included, in the
+        message font that Windows gives for the density, and as high as that font."""
+        measured = self.measure(dpi, control["text"])
+        self.assertEqual(control["rect"][2:], measured["size"],
+                         f"{control['text']!r} in {measured['face']} at {dpi} DPI")
+
     def assert_laid_out_at_144(self, at144, at96, delta):
-        """Every control at 1.5 times its place, within delta; a label at the size written out
-        for Wine's font at 144 DPI, every other control at 1.5 times its size at 96 DPI."""
+        """Every control at 1.5 times its place, within delta; a label at its text's size in
+        the font for 144 DPI, every other control at 1.5 times its size at 96 DPI."""
         for name, cid, cls, left, top, width, height, text in CONTROLS:
             with self.subTest(name):
                 rect = at144[cid]["rect"]
                 self.assertAlmostEqual(rect[0], left * 1.5, delta=delta)
                 self.assertAlmostEqual(rect[1], top * 1.5, delta=delta)
                 if cls == "Static":
-                    self.assertEqual(rect[2:], AT_144[cid])
+                    self.assert_label_fits_its_text(at144[cid], 144)
                 else:
                     self.assertAlmostEqual(rect[2], at96[cid]["rect"][2] * 1.5, delta=delta)
                     self.assertAlmostEqual(rect[3], at96[cid]["rect"][3] * 1.5, delta=2)
@@ -243,8 +252,7 @@ class Layout(WindowTest):
                 self.assertEqual(c["rect"][:2], [left, top])
                 self.assertTrue(c["visible"])
                 if cls == "Static":
-                    # Sized to the whole text, trailing blanks included, in the message font.
-                    self.assertEqual(c["rect"][2:], [width, height])
+                    self.assert_label_fits_its_text(c, 96)
                     self.assertFalse(c["style"] & WS_TABSTOP)
                 elif cls == "Edit":
                     self.assertEqual(c["rect"][2], width)
@@ -406,8 +414,8 @@ class Presses(WindowTest):
         controls = self.controls()
         label8 = controls[LABEL8]
         self.assertEqual(label8["rect"][:2], initial[:2])
-        # "label8" and 32 angles, trailing blank included, in Wine's message font at 96 DPI.
-        self.assertEqual(label8["rect"][2:], [610, 13])
+        # "label8" and 32 angles, trailing blank included, in the message font.
+        self.assert_label_fits_its_text(label8, 96)
         self.assertGreater(label8["rect"][0] + label8["rect"][2], CLIENT[2])
         self.assertTrue(overlaps(label8["rect"], controls[LABEL9]["rect"]))
         self.assertTrue(label8["visible"] and controls[LABEL9]["visible"])
@@ -420,12 +428,13 @@ class Presses(WindowTest):
         self.assertLessEqual(label9_text, both, "Label9's text over Label8's")
         self.assertEqual([self.text(e) for e in (EDIT1, EDIT2, EDIT3)], ["20", "30", "5"])
         # On screen, Label8 is cut off at the client area's right edge: nothing of it beside
-        # the window, and its ink up to the last column.
+        # the window, and its ink in the last columns before the edge (which of them depends on
+        # where the font's glyphs fall; that a glyph is drawn up to the edge is checked below).
         pressed = self.pixels(strip)
         self.assertEqual({p: c for p, c in pressed.items() if p[0] >= edge},
                          {p: c for p, c in unpressed.items() if p[0] >= edge})
         face = max(set(unpressed.values()), key=list(unpressed.values()).count)
-        self.assertTrue({x for (x, _), c in pressed.items() if c != face} & {edge - 2, edge - 1},
+        self.assertTrue({x for (x, _), c in pressed.items() if c != face and x < edge},
                         "Label8's ink in the last columns")
 
         # Widened and drawn anew, the window shows the same pixels up to the old edge and more
@@ -883,23 +892,29 @@ class HighDensity(WindowTest):
         at96 = self.controls()
         self.stop(self.process)
         dense = DESKTOP.session(log_pixels=144)
-        try:
-            self.driver = dense.driver
-            self.addCleanup(self.stop, dense.start(PROGRAM))
-            form = self.call("form")
-            self.assertEqual(form["screen_dpi"], 144)
-            self.assertAlmostEqual(form["client"][2], CLIENT[2] * 1.5, delta=2)
-            self.assertAlmostEqual(form["client"][3], CLIENT[3] * 1.5, delta=2)
-            at144 = self.controls()
-            self.assert_laid_out_at_144(at144, at96, delta=2)
-        finally:
-            self.driver = type(self).driver
-            dense.close()
+        self.addCleanup(dense.close)
+        self.driver = dense.driver
+        self.addCleanup(lambda: setattr(self, "driver", type(self).driver))
+        self.addCleanup(self.stop, dense.start(PROGRAM))
+        form = self.call("form")
+        self.assertEqual(form["screen_dpi"], 144)
+        self.assertAlmostEqual(form["client"][2], CLIENT[2] * 1.5, delta=2)
+        self.assertAlmostEqual(form["client"][3], CLIENT[3] * 1.5, delta=2)
+        at144 = self.controls()
+        self.assert_laid_out_at_144(at144, at96, delta=2)
 
-        def overlapping(controls):
-            return {(a, b) for a in controls for b in controls
-                    if a < b and overlaps(controls[a]["rect"], controls[b]["rect"])}
-        self.assertLessEqual(overlapping(at144), overlapping(at96))
+        def overlapping(controls, dpi):
+            # What shows of each control: of a label its text without the trailing blanks,
+            # which draw nothing and may reach a neighbour by a pixel more or less as the
+            # font's widths round at each density.
+            shown = {cid: c["rect"] for cid, c in controls.items()}
+            for cid, c in controls.items():
+                if c["class"].upper() == "STATIC":
+                    width = self.measure(dpi, c["text"].rstrip(" "))["size"][0]
+                    shown[cid] = [*c["rect"][:2], width, c["rect"][3]]
+            return {(a, b) for a in shown for b in shown
+                    if a < b and overlaps(shown[a], shown[b])}
+        self.assertLessEqual(overlapping(at144, 144), overlapping(at96, 96))
 
 
 def main():
