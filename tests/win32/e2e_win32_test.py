@@ -888,16 +888,24 @@ class GermanLocale(WindowTest):
 class HighDensity(WindowTest):
     """At 144 DPI everything is laid out 1.5 times as large, and nothing new overlaps."""
 
+    def reopen_session(self):
+        cls = type(self)
+        cls.session = DESKTOP.session()
+        cls.driver = self.driver = cls.session.driver
+
     def test_layout_scales_by_one_and_a_half(self):
         at96 = self.controls()
         self.stop(self.process)
+        # The session at 144 DPI starts the prefix's Wine anew, and so does its end, which
+        # ends every Wine process: the class's session is closed before and made again after.
+        self.addCleanup(self.reopen_session)
+        type(self).session.close()
         dense = DESKTOP.session(log_pixels=144)
         self.addCleanup(dense.close)
         self.driver = dense.driver
-        self.addCleanup(lambda: setattr(self, "driver", type(self).driver))
         self.addCleanup(self.stop, dense.start(PROGRAM))
         form = self.call("form")
-        self.assertEqual(form["screen_dpi"], 144)
+        self.assertEqual((form["screen_dpi"], form["dpi"]), (144, 144))
         self.assertAlmostEqual(form["client"][2], CLIENT[2] * 1.5, delta=2)
         self.assertAlmostEqual(form["client"][3], CLIENT[3] * 1.5, delta=2)
         at144 = self.controls()

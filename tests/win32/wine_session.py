@@ -60,6 +60,24 @@ class Desktop:
     def session(self, log_pixels=None):
         return Session(self, log_pixels)
 
+    def restart(self):
+        """Ends every Wine process of the prefix and its server, as signing out ends a Windows
+        session; the next program starts Wine anew. A density set in the registry takes effect
+        so: on Windows at the next sign-in, and under Wine 10, whose monitors keep the density
+        they had when the prefix's Wine started (Wine 8 reads it anew in every process). Under
+        ctest the run's server is started again, with its services."""
+        if self.folder:
+            server = self.env.get("WINESERVER", "wineserver")
+            for flag in ("-k", "-w"):
+                subprocess.run([server, flag], env=self.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        else:
+            prefix_sh = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine",
+                                     "prefix.sh")
+            subprocess.run(["/bin/sh", prefix_sh, "restart", self.logs], env=self.env,
+                           stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log,
+                           check=True, timeout=300)
+
     def reg(self, *args):
         return subprocess.run([self.wine_binary(), "reg", *args], env=self.env,
                               stdin=subprocess.DEVNULL, capture_output=True, text=True,
@@ -119,8 +137,8 @@ class Driver:
 
 class Session(xinput.XInput):
     """A driver, and the programs it reads. With log_pixels, the prefix's screen density is
-    set to it for the session's lifetime (every Wine process reads it when it starts, so the
-    driver starts after it) and set back at the end."""
+    set to it for the session's lifetime and set back at the end, each time with the prefix's
+    Wine started anew (Desktop.restart), which ends every other Wine process of the prefix."""
 
     def __init__(self, desktop, log_pixels=None):
         self.desktop, self.env, self.display = desktop, desktop.env, desktop.display
@@ -146,6 +164,7 @@ class Session(xinput.XInput):
         result = self.desktop.reg(*args)
         if result.returncode != 0:
             raise RuntimeError(f"wine reg {' '.join(args)}: {result.stdout}{result.stderr}")
+        self.desktop.restart()
 
     def close(self):
         self.driver.close()

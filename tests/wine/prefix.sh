@@ -7,6 +7,9 @@
 #   prefix.sh setup RUN           a fresh 32-bit prefix in RUN/prefix, then a wineserver that
 #                                 stays up with Wine's own services until clean-up, so that the
 #                                 tests share it and none of them starts it
+#   prefix.sh restart RUN         stops that wineserver and everything in the prefix and starts
+#                                 them again, as a user's next session would find them (what Wine
+#                                 reads once, the monitors' density, say, is read anew)
 #   prefix.sh cleanup RUN         stops that wineserver and everything in the prefix, removes it
 #   prefix.sh display-setup RUN   a private Xvfb; its display name goes to RUN/display
 #   prefix.sh display-cleanup RUN stops that Xvfb
@@ -25,6 +28,17 @@ run=$(cd "$run" && pwd)
 # seconds since the epoch, with fractions where date has them
 now() { date +%s.%N 2>/dev/null || date +%s; }
 elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
+
+# One server for the whole run, with the services that every Wine process needs already running.
+# It outlives five idle minutes, so that one left by a run that was broken off does not stay for
+# good.
+start_server() {
+    "$WINESERVER" -p300 </dev/null >>"$run/wineserver.log" 2>&1
+    "$WINE" cmd.exe /c exit </dev/null >"$run/services.log" 2>&1 || {
+        cat "$run/services.log"
+        exit 1
+    }
+}
 
 stop_prefix() {
     if [ -d "$WINEPREFIX" ]; then
@@ -48,16 +62,18 @@ case "$step" in
         }
         "$WINESERVER" -w
         echo "prefix.sh: made $WINEPREFIX in $(elapsed "$start") s"
-        # One server for the whole run, with the services that every Wine process needs already
-        # running. It outlives five idle minutes, so that one left by a run that was broken off
-        # does not stay for good.
-        "$WINESERVER" -p300 </dev/null >"$run/wineserver.log" 2>&1
-        "$WINE" cmd.exe /c exit </dev/null >"$run/services.log" 2>&1 || {
-            cat "$run/services.log"
-            exit 1
-        }
+        : >"$run/wineserver.log"
+        start_server
         : >"$run/ready"
         echo "prefix.sh: wineserver and services up after $(elapsed "$start") s"
+        ;;
+    restart)
+        # shellcheck source=env.sh
+        . "$here/env.sh"
+        unset DISPLAY # as at set-up
+        "$WINESERVER" -k 2>/dev/null || true
+        "$WINESERVER" -w 2>/dev/null || true
+        start_server
         ;;
     cleanup)
         # shellcheck source=env.sh
