@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Accessible.h"
 
+#include "AccessibleText.h"
 #include "ErrorDialog.h"
 #include "Language.h"
 #include "TEditAccessible.h"
@@ -50,7 +51,7 @@ public:
 // Static text to assistive technology: named by its text, and read through the text interface
 // with the language of that text as its one attribute, so that a screen reader can tell the
 // Cyrillic captions (Russian) from the English texts.
-class TStaticTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TStaticTextAccessible : public QAccessibleWidget, public TAccessibleText {
 public:
     explicit TStaticTextAccessible(QWidget* widget)
         : QAccessibleWidget(widget, QAccessible::StaticText) {}

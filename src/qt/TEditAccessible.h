@@ -4,12 +4,14 @@
 // window.
 #pragma once
 
+#include "AccessibleText.h"
+
 #include <QAccessibleWidget>
 
 class TEdit;
 
 class TEditAccessible : public QAccessibleWidget,
-                        public QAccessibleTextInterface,
+                        public TAccessibleText,
                         public QAccessibleEditableTextInterface {
 public:
     explicit TEditAccessible(QWidget* widget);
@@ -37,6 +39,9 @@ public:
     void deleteText(int start, int end) override;
     void insertText(int offset, const QString& text) override;
     void replaceText(int start, int end, const QString& text) override;
+
+protected:
+    bool BreaksLines() const override { return false; }
 
 private:
     TEdit* Edit() const;

@@ -108,6 +108,54 @@ class HostileInput(SessionTest):
                          '"2\u24000" is an invalid float.\n\n' + "\n".join(FIXED))
         self.assertTrue(text.name.endswith(FIXED[-1]))
 
+    def test_every_piece_a_screen_reader_asks_for_is_answered(self):
+        # Orca's "say all" asks for the sentence at the caret; at the end of a box Qt's own
+        # lookup of a sentence or a word never returned, and the program stopped for good.
+        d, s, atspi = self.d, self.session, self.session.atspi
+        s.type_into(d.edits[0], "20")
+        wait_for(lambda: d.edits[0].queryText().getText(0, -1) == "20", 10, "20 in Edit1")
+        edit = d.edits[0].queryText()
+        self.assertEqual(edit.getTextAtOffset(2, atspi.TEXT_BOUNDARY_SENTENCE_START), ("", 2, 2))
+        self.assertEqual(edit.getTextAtOffset(-1, atspi.TEXT_BOUNDARY_LINE_START), ("20", 0, 2))
+        s.click(d.button)  # S and H are empty: the dialog opens
+        _, message = d.dialog()
+        boundaries = [getattr(atspi, f"TEXT_BOUNDARY_{kind}") for kind in (
+            "CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "SENTENCE_END", "LINE_START",
+            "LINE_END")]
+        for node in (d.edits[0], d.label8, message):
+            text = node.queryText()
+            whole, size = text.getText(0, -1), text.characterCount
+            for offset in (0, size // 2, size, -1, size + 1):
+                for boundary in boundaries:
+                    for ask in (text.getTextBeforeOffset, text.getTextAtOffset,
+                                text.getTextAfterOffset):
+                        with self.subTest(node=node.name[:20], offset=offset,
+                                          boundary=boundary, ask=ask.__name__):
+                            piece, start, end = ask(offset, boundary)  # raises unanswered
+                            if offset > size:
+                                self.assertEqual((piece, start, end), ("", -1, -1))
+                            else:
+                                self.assertEqual(piece, whole[start:end])
+
+    def test_every_piece_by_granularity_is_answered(self):
+        # The newer question for the same pieces, where the bridge has it: Qt 6.4's has not (its
+        # library names no GetStringAtOffset).
+        d, s, atspi = self.d, self.session, self.session.atspi
+        toolkit = d.app.get_toolkit_version()
+        if tuple(int(n) for n in toolkit.split(".")[:2]) < (6, 5):
+            self.skipTest(f"Qt {toolkit}'s AT-SPI bridge has no GetStringAtOffset")
+        s.type_into(d.edits[0], "20")
+        wait_for(lambda: d.edits[0].queryText().getText(0, -1) == "20", 10, "20 in Edit1")
+        edit = d.edits[0].queryText()
+        for granularity, at_end in ((atspi.TEXT_GRANULARITY_CHAR, ("", 2, 2)),
+                                    (atspi.TEXT_GRANULARITY_WORD, ("", 2, 2)),
+                                    (atspi.TEXT_GRANULARITY_SENTENCE, ("", 2, 2)),
+                                    (atspi.TEXT_GRANULARITY_LINE, ("20", 0, 2)),
+                                    (atspi.TEXT_GRANULARITY_PARAGRAPH, ("20", 0, 2))):
+            with self.subTest(granularity=granularity):
+                self.assertEqual(tuple(edit.getStringAtOffset(2, granularity)), at_end)
+                self.assertEqual(tuple(edit.getStringAtOffset(0, granularity))[1], 0)
+
     def test_no_press_runs_while_the_dialog_is_open(self):
         d, s = self.d, self.session
         s.click(d.button)  # the boxes are empty: the dialog opens

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+#include "AccessibleText.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// A piece of the text, from Start up to End.
+struct TPiece {
+    int Start = 0;
+    int End = 0;
+};
+
+// Where the pieces of one kind begin in a text, found from an offset outwards. Every step moves
+// strictly towards an end of the text and stops there, so that no question goes unanswered.
+class TPieces {
+public:
+    TPieces(const QString& text, QAccessible::TextBoundaryType kind, bool breaksLines)
+        : Text(text), Size(static_cast<int>(text.size())), Kind(kind), BreaksLines(breaksLines) {
+        switch (kind) {
+        case QAccessible::CharBoundary:
+            Finder.emplace(QTextBoundaryFinder::Grapheme, text);
+            break;
+        case QAccessible::WordBoundary:
+            Finder.emplace(QTextBoundaryFinder::Word, text);
+            break;
+        case QAccessible::SentenceBoundary:
+            Finder.emplace(QTextBoundaryFinder::Sentence, text);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The piece at offset (0 to the text's size).
+    TPiece At(int offset) {
+        if (Finder && offset == Size) {
+            return {Size, Size}; // no character, word or sentence begins at the end
+        }
+        return {StartAtOrBefore(offset), StartAfter(offset)};
+    }
+
+private:
+    bool IsLines() const {
+        return Kind == QAccessible::LineBoundary || Kind == QAccessible::ParagraphBoundary;
+    }
+
+    // A word begins where a letter or digit does (or at the text's start); a character or a
+    // sentence at each of its boundaries.
+    bool BeginsHere() const {
+        return Kind != QAccessible::WordBoundary ||
+               Finder->boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem);
+    }
+
+    int StartAtOrBefore(int offset) {
+        if (Finder) {
+            Finder->setPosition(offset);
+            int at = offset;
+            while (at > 0 && !(Finder->isAtBoundary() && BeginsHere())) {
+                at = static_cast<int>(Finder->toPreviousBoundary());
+            }
+            return std::max(at, 0);
+        }
+        if (IsLines() && BreaksLines && offset > 0) {
+            return static_cast<int>(Text.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1;
+        }
+        return 0;
+    }
+
+    int StartAfter(int offset) {
+        if (Finder) {
+            Finder->setPosition(offset);
+            int at = offset;
+            do {
+                at = static_cast<int>(Finder->toNextBoundary());
+            } while (at >= 0 && at < Size && !BeginsHere());
+            return at < 0 ? Size : at;
+        }
+        if (IsLines() && BreaksLines) {
+            const qsizetype lineBreak = Text.indexOf(QLatin1Char('\n'), offset);
+            return lineBreak < 0 ? Size : static_cast<int>(lineBreak) + 1;
+        }
+        return Size;
+    }
+
+    const QString& Text;
+    const int Size;
+    const QAccessible::TextBoundaryType Kind;
+    const bool BreaksLines;
+    std::optional<QTextBoundaryFinder> Finder;
+};
+
+// What is answered for a piece: its text, and its ends through start and end.
+QString Answer(const QString& text, TPiece piece, int* start, int* end) {
+    *start = piece.Start;
+    *end = piece.End;
+    return text.mid(piece.Start, piece.End - piece.Start);
+}
+
+// The offset a question means: -1 is the end; anything else outside the text is none.
+std::optional<int> Within(const QString& text, int offset) {
+    const int size = static_cast<int>(text.size());
+    if (offset == -1) {
+        return size;
+    }
+    if (offset < 0 || offset > size) {
+        return std::nullopt;
+    }
+    return offset;
+}
+
+QString Refused(int* start, int* end) {
+    *start = *end = -1;
+    return {};
+}
+
+} // namespace
+
+QString TAccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryType kind,
+                                          int* start, int* end) const {
+    const QString whole = text(0, characterCount());
+    const std::optional<int> at = Within(whole, offset);
+    if (!at) {
+        return Refused(start, end);
+    }
+    if (kind == QAccessible::NoBoundary) {
+        return Answer(whole, {0, 0}, start, end);
+    }
+    TPieces pieces(whole, kind, BreaksLines());
+    const TPiece here = pieces.At(*at);
+    return Answer(whole, here.Start == 0 ? TPiece{0, 0} : pieces.At(here.Start - 1), start, end);
+}
+
+QString TAccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType kind, int* start,
+                                      int* end) const {
+    const QString whole = text(0, characterCount());
+    const std::optional<int> at = Within(whole, offset);
+    if (!at) {
+        return Refused(start, end);
+    }
+    const int size = static_cast<int>(whole.size());
+    if (kind == QAccessible::NoBoundary) {
+        return Answer(whole, {0, size}, start, end);
+    }
+    return Answer(whole, TPieces(whole, kind, BreaksLines()).At(*at), start, end);
+}
+
+QString TAccessibleText::textAfterOffset(int offset, QAccessible::TextBoundaryType kind, int* start,
+                                         int* end) const {
+    const QString whole = text(0, characterCount());
+    const std::optional<int> at = Within(whole, offset);
+    if (!at) {
+        return Refused(start, end);
+    }
+    const int size = static_cast<int>(whole.size());
+    if (kind == QAccessible::NoBoundary) {
+        return Answer(whole, {size, size}, start, end);
+    }
+    TPieces pieces(whole, kind, BreaksLines());
+    const TPiece here = pieces.At(*at);
+    return Answer(whole, here.End >= size ? TPiece{size, size} : pieces.At(here.End), start, end);
+}
