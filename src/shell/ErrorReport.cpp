@@ -63,21 +63,22 @@ std::u16string CutAround(std::u16string_view text, std::size_t head, std::size_t
 }
 
 // Sets the line's user's text to `text` fitted into maxWidth: cut in the middle around "…", it
-// keeps as many units as fit with the fixed words before and after it. Only what is kept is
-// copied out of `text`, which may be megabytes long.
+// keeps as many units as fit with the fixed words before and after it, and never more than the
+// room is wide, as many as would fill it if each took a pixel. Every character that is drawn at
+// all takes that much; marks that take no room (combining accents) always fit by width, and
+// without the bound a text of them would go to the dialog whole, however long. Only what is kept
+// is copied out of `text`, which may be megabytes long, and nothing longer is ever measured.
 void Fit(TReportLine& line, std::u16string_view text, int maxWidth, const TMeasure& width) {
     const auto lineWidth = [&](std::u16string_view userText) {
         return width(line.Before + std::u16string(userText) + line.After);
     };
-    // Measuring a very long text in full would take long: a user's text whose first few
-    // thousand units are already too wide is cut to its two ends first.
-    constexpr std::size_t Probe = 4000;
+    const std::size_t most = static_cast<std::size_t>(std::max(maxWidth, 1));
     std::u16string ends;
-    if (text.size() > 2 * Probe &&
-        lineWidth(text.substr(0, SplitsAPair(text, Probe) ? Probe - 1 : Probe)) > maxWidth) {
-        ends = CutAround(text, Probe, Probe);
+    if (text.size() > most) {
+        ends = CutAround(text, most - most / 2, most / 2);
         text = ends;
-    } else if (lineWidth(text) <= maxWidth) {
+    }
+    if (lineWidth(text) <= maxWidth) {
         line.UserText = text;
         return;
     }

@@ -71,9 +71,11 @@ struct TReportLine {
 struct TErrorReport {
     std::u16string Title;
     // The message fitted to the room: a line wider than the room is cut inside the user's text
-    // around a "…", so that the quotes and the fixed words stay whole; of more lines than the
-    // room holds, the first and last ones are kept around a line "…". No cut leaves half a
-    // surrogate pair. A zero is shown as U+2400, as a placeholder and never a gap.
+    // around a "…", so that the quotes and the fixed words stay whole, and so is a user's text
+    // of more units than the room is wide (as many as would fill it at a pixel each: marks that
+    // take no room still count); of more lines than the room holds, the first and last ones are
+    // kept around a line "…". No cut leaves half a surrogate pair. A zero is shown as U+2400, as
+    // a placeholder and never a gap.
     std::vector<TReportLine> Message;
     // The two closing lines, always whole.
     std::array<std::u16string, 2> Closing;

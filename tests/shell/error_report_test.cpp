@@ -21,11 +21,12 @@ const std::u16string Trailer = u"\n\n" + ClosingOk + u"\n" + ClosingCancel;
 const int FixedWidth = static_cast<int>(ClosingOk.size()); // the wider, one unit a character
 const std::u16string Tail = u"\" is an invalid float.";
 
-// One unit a character: a surrogate pair is one.
+// One unit a character: a surrogate pair is one, and a combining accent (U+0300 to U+036F),
+// drawn over the character before it, none.
 int Characters(std::u16string_view text) {
     int n = 0;
     for (const char16_t c : text) {
-        n += IsLowSurrogate(c) ? 0 : 1;
+        n += IsLowSurrogate(c) || (c >= u'\u0300' && c <= u'\u036F') ? 0 : 1;
     }
     return n;
 }
@@ -122,18 +123,24 @@ TEST(ErrorReport, ALongLineIsCutInsideTheUserTextOnly) {
         // A user's text of many lines: its first line keeps the quote, its last the tail.
         {Invalid(letters + letters + u"\n" + letters + letters), 0,
          u"\"abcdefghijklmnopqrstu\u2026fghijklmnopqrstuvwxyz"},
-        // Too wide even at its first few thousand characters: cut to its ends first.
+        // Longer than the room is wide: cut to its ends first, then to the room.
         {Invalid(std::u16string(9000, u'x') + u"END"), 0,
          u"\"" + std::u16string(10, u'x') + u"\u2026" + std::u16string(7, u'x') + u"END" + Tail},
+        // Accents that take no room fit any width, but no more of them than the room is wide.
+        {Invalid(u"1" + std::u16string(64000, u'\u0301')), 0,
+         u"\"1" + std::u16string(21, u'\u0301') + u"\u2026" + std::u16string(22, u'\u0301') + Tail},
         // A message that quotes nothing is cut as a whole, in its middle.
         {std::u16string(50, u'y') + u"z", 0,
          std::u16string(22, u'y') + u"\u2026" + std::u16string(19, u'y') + u"z."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Units(c.message.substr(0, 30)));
-        const auto lines = Lines(Shown(c.message, c.maxWidth));
+        const TErrorReport report = Report(c.message, c.maxWidth);
+        const auto lines = Lines(report.Text(TDirectionMarks::Isolates));
         EXPECT_EQ(Units(lines[0]), Units(c.shown));
-        EXPECT_LE(Characters(lines[0]), std::max(c.maxWidth, FixedWidth));
+        EXPECT_LE(Characters(lines[0]), report.Width);
+        // Units too: no more than the room is wide, and the "…".
+        EXPECT_LE(report.Message[0].UserText.size(), static_cast<std::size_t>(report.Width) + 1);
     }
     // The last line of a user's text of many lines keeps the closing quote and the tail.
     const auto lines = Lines(Shown(Invalid(letters + u"\n" + letters + letters), 0));
