@@ -30,6 +30,9 @@ void ErrorDialogCancel(emscripten::val event);
 void ErrorDialogClosed(emscripten::val event);
 // Inside the dialog, Tab and Shift+Tab go between OK and Cancel only, and Alt+O (the access key
 // of OK, with no other modifier) chooses OK. No key of the dialog reaches the form's handlers.
+// This is the access key's one rule: OK has no accesskey attribute, whose browser rules take
+// Shift+Alt+O too (Chromium, before any handler sees the key) or only that (Firefox), and
+// aria-keyshortcuts tells assistive technology of the key.
 void ErrorDialogKeyDown(emscripten::val event);
 // A click beside the buttons, or on the page behind the dialog, leaves the focus where it was,
 // so that Enter still chooses OK.

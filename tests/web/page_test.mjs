@@ -62,6 +62,35 @@ async function reachable(page, name) {
   return nodes.some((n) => !n.ignored && n.role?.value === "button" && n.name?.value === name);
 }
 
+// A letter key with modifiers as a desktop keyboard delivers it: the character it types goes
+// along (with Alt and Shift held too), which Playwright's own press leaves out while Alt is
+// held, and which the browser's access keys go by.
+async function pressAsTyped(page, chord) {
+  const Modifiers = { Alt: [1, 18], Control: [2, 17], Meta: [4, 91], Shift: [8, 16] };
+  const held = chord.split("+");
+  const key = held.pop();
+  const cdp = await page.context().newCDPSession(page);
+  const send = (params) => cdp.send("Input.dispatchKeyEvent", params);
+  let modifiers = 0;
+  for (const name of held) {
+    modifiers |= Modifiers[name][0];
+    await send({ type: "rawKeyDown", modifiers, key: name, code: name + "Left",
+                 windowsVirtualKeyCode: Modifiers[name][1] });
+  }
+  const typed = modifiers & Modifiers.Shift[0] ? key.toUpperCase() : key.toLowerCase();
+  const stroke = { modifiers, key: typed, code: "Key" + key.toUpperCase(),
+                   windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0), unmodifiedText: typed };
+  const control = modifiers & (Modifiers.Control[0] | Modifiers.Meta[0]);
+  await send({ type: "keyDown", ...stroke, text: control ? "" : typed });
+  await send({ type: "keyUp", ...stroke });
+  for (const name of held.reverse()) {
+    modifiers &= ~Modifiers[name][0];
+    await send({ type: "keyUp", modifiers, key: name, code: name + "Left",
+                 windowsVirtualKeyCode: Modifiers[name][1] });
+  }
+  await cdp.detach();
+}
+
 const tests = {
   async layout(browser) {
     for (const deviceScaleFactor of [1, 2]) {
@@ -183,9 +212,9 @@ const tests = {
 
   async emptyPress(browser) {
     // The dialog, and its way back: OK, by Enter (the default), by the mouse, and by its
-    // access key.
+    // access key, pressed by Playwright and as a keyboard types it.
     const page = await open(browser, Page);
-    for (const answer of ["Enter", "click", "Alt+O"]) {
+    for (const answer of ["Enter", "click", "Alt+O", "Alt+O typed"]) {
       await page.locator("#Button1").click();
       const shown = await dialog(page);
       assert.deepEqual(shown, { title: "trajectory", text: '"" is an invalid float.' + Trailer,
@@ -202,13 +231,20 @@ const tests = {
       await page.mouse.click(100, 200);
       await page.evaluate(() => document.getElementById("Button1").click());
       assert.equal(await page.evaluate(() => document.querySelectorAll("dialog[open]").length), 1);
-      // Only Alt+O is OK's access key: O alone or with any other modifier chooses nothing.
-      for (const other of ["o", "Shift+O", "Control+O", "Control+Alt+O", "Alt+Shift+O"]) {
+      // Only Alt+O is OK's access key: O alone or with any other modifier chooses nothing,
+      // nor does the browser's own access key rule (Shift+Alt+O in Chromium, where a keyboard
+      // gives the typed character).
+      for (const other of ["o", "Shift+O", "Control+O", "Control+Alt+O", "Alt+Shift+O",
+                           "Shift+Alt+O", "Control+Shift+Alt+O"]) {
         await page.keyboard.press(other);
         assert.equal(await dialogOpen(page), true, other);
+        await pressAsTyped(page, other);
+        assert.equal(await dialogOpen(page), true, other + " typed");
       }
       if (answer === "click") {
         await page.locator("#ErrorOK").click();
+      } else if (answer === "Alt+O typed") {
+        await pressAsTyped(page, "Alt+O");
       } else {
         await page.keyboard.press(answer);
       }
