@@ -4,11 +4,24 @@
 #include "Numbers.h"
 #include "PassingWindow.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace trajectory::explain {
 
 namespace {
+
+// An extended bound as the double nearest it on the side that its rounding keeps: a bound
+// written down stays at or below the extended one, one written up at or above it.
+double Bound(Extended value, TRounding rounding) noexcept {
+    double bound = static_cast<double>(value);
+    if (rounding == TRounding::Down && bound > value) {
+        bound = std::nextafter(bound, -HUGE_VAL);
+    } else if (rounding == TRounding::Up && bound < value) {
+        bound = std::nextafter(bound, HUGE_VAL);
+    }
+    return bound;
+}
 
 // The window's intervals, each written outwards (its start down, its end up to 0.01°), so that
 // the written interval holds the real one: "between 23.69° and 36.20° and between ...".
@@ -20,8 +33,8 @@ std::string Intervals(const TPassingWindow& window, TLanguage language, char dec
             text += Text(TText::IntervalJoin, language);
         }
         text += Fill(Text(TText::Interval, language),
-                     {DegreesText(interval.From, TRounding::Down, decimal),
-                      DegreesText(interval.To, TRounding::Up, decimal)});
+                     {DegreesText(Bound(interval.From, TRounding::Down), TRounding::Down, decimal),
+                      DegreesText(Bound(interval.To, TRounding::Up), TRounding::Up, decimal)});
     }
     return text;
 }
@@ -56,11 +69,13 @@ std::string TooSlow(const TScanRecord& press, const TLeastSpeed& least, TLanguag
     const std::string angle = std::to_string(least.Angle);
     // The least speed written up, so that the speed written passes; when that is already beyond
     // the speeds at which the angle stays below H, both ends of the narrow range instead.
-    const std::string from = MeasureText(least.From, TRounding::Up, decimal);
-    if (least.Bounded && !(MeasureValue(least.From, TRounding::Up) < least.Below)) {
-        return Fill(Text(TText::TooSlowNarrow, language),
-                    {v0, s, MeasureText(least.From, TRounding::Down, decimal),
-                     MeasureText(least.Below, TRounding::Up, decimal), angle});
+    const double up = Bound(least.From, TRounding::Up);
+    const std::string from = MeasureText(up, TRounding::Up, decimal);
+    if (least.Bounded && !(MeasureValue(up, TRounding::Up) < least.Below)) {
+        return Fill(
+            Text(TText::TooSlowNarrow, language),
+            {v0, s, MeasureText(Bound(least.From, TRounding::Down), TRounding::Down, decimal),
+             MeasureText(Bound(least.Below, TRounding::Up), TRounding::Up, decimal), angle});
     }
     return Fill(Text(TText::TooSlow, language), {v0, s, from, angle});
 }

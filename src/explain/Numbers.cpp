@@ -12,10 +12,10 @@ constexpr std::string_view Minus = "−";
 
 const char* const Superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
 
-// Ten to the power, in extended precision (to a few of its last bits).
-Extended PowerOfTen(int exponent) noexcept {
-    Extended power = 1;
-    Extended factor = 10;
+// Ten to the power, for exponents from -308 to 308 (to a few of its last bits).
+double PowerOfTen(int exponent) noexcept {
+    double power = 1;
+    double factor = 10;
     for (int e = exponent < 0 ? -exponent : exponent; e > 0; e >>= 1) {
         if (e & 1) {
             power *= factor;
@@ -26,21 +26,24 @@ Extended PowerOfTen(int exponent) noexcept {
 }
 
 // floor(log10(value)) of a positive finite value.
-int DecimalExponent(Extended value) noexcept {
+int DecimalExponent(double value) noexcept {
+    if (value < 1e-290) { // the powers of ten below 1e-308 are not doubles
+        return DecimalExponent(value * 1e100) - 100;
+    }
     int binary = 0;
     std::frexp(value, &binary);
     int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
-    while (PowerOfTen(exponent + 1) <= value) {
+    while (exponent < 308 && PowerOfTen(exponent + 1) <= value) {
         ++exponent;
     }
-    while (PowerOfTen(exponent) > value) {
+    while (exponent > -308 && PowerOfTen(exponent) > value) {
         --exponent;
     }
     return exponent;
 }
 
 // A magnitude's rounding: the direction for the value's sign turned for its magnitude.
-Extended Round(Extended magnitude, TRounding rounding) noexcept {
+double Round(double magnitude, TRounding rounding) noexcept {
     switch (rounding) {
     case TRounding::Down:
         return std::floor(magnitude);
@@ -60,7 +63,7 @@ TRounding ForMagnitude(bool negative, TRounding rounding) noexcept {
 }
 
 // The decimal digits of a whole number below 2^63.
-std::string Digits(Extended whole) {
+std::string Digits(double whole) {
     return std::to_string(static_cast<std::uint64_t>(whole));
 }
 
@@ -100,13 +103,20 @@ std::string Superscript(int exponent) {
 // A magnitude to `significant` digits: the whole mantissa from 10^(significant - 1) to below
 // 10^significant, and the power of ten of its first digit.
 struct TMantissa {
-    Extended Whole;
+    double Whole;
     int Exponent;
 };
-TMantissa Mantissa(Extended magnitude, int significant, TRounding rounding) noexcept {
+TMantissa Mantissa(double magnitude, int significant, TRounding rounding) noexcept {
     int exponent = DecimalExponent(magnitude);
-    Extended whole = Round(magnitude / PowerOfTen(exponent - significant + 1), rounding);
-    const Extended top = PowerOfTen(significant);
+    // Scaled in two steps where one power of ten would leave the double range (a denormal
+    // magnitude).
+    int shift = exponent - significant + 1;
+    if (shift < -290) {
+        magnitude *= 1e100;
+        shift += 100;
+    }
+    double whole = Round(magnitude / PowerOfTen(shift), rounding);
+    const double top = PowerOfTen(significant);
     if (whole >= top) { // 9.9996 rounded up to the next power
         whole = top / 10;
         ++exponent;
@@ -117,7 +127,7 @@ TMantissa Mantissa(Extended magnitude, int significant, TRounding rounding) noex
 }
 
 // A magnitude to `significant` digits, as d.ddd×10ⁿ.
-std::string ExponentForm(Extended magnitude, int significant, TRounding rounding, bool strip,
+std::string ExponentForm(double magnitude, int significant, TRounding rounding, bool strip,
                          char decimal) {
     const TMantissa mantissa = Mantissa(magnitude, significant, rounding);
     std::string digits = WithDecimals(Digits(mantissa.Whole), significant - 1, decimal);
@@ -127,8 +137,8 @@ std::string ExponentForm(Extended magnitude, int significant, TRounding rounding
     return digits + "×10" + Superscript(mantissa.Exponent);
 }
 
-bool InFixedRange(Extended magnitude) noexcept {
-    return magnitude == 0 || (magnitude >= 0.01L && magnitude < 1e5L);
+bool InFixedRange(double magnitude) noexcept {
+    return magnitude == 0 || (magnitude >= 0.01 && magnitude < 1e5);
 }
 
 std::string Signed(bool negative, std::string magnitude) {
@@ -137,21 +147,21 @@ std::string Signed(bool negative, std::string magnitude) {
                : magnitude;
 }
 
-std::string Hundredths(Extended magnitude, TRounding rounding, char decimal) {
+std::string Hundredths(double magnitude, TRounding rounding, char decimal) {
     return WithDecimals(Digits(Round(magnitude * 100, rounding)), 2, decimal);
 }
 
 } // namespace
 
-std::string DegreesText(Extended value, TRounding rounding, char decimal) {
+std::string DegreesText(double value, TRounding rounding, char decimal) {
     const bool negative = value < 0;
     return Signed(negative,
                   Hundredths(std::fabs(value), ForMagnitude(negative, rounding), decimal));
 }
 
-std::string MeasureText(Extended value, TRounding rounding, char decimal) {
+std::string MeasureText(double value, TRounding rounding, char decimal) {
     const bool negative = value < 0;
-    const Extended magnitude = std::fabs(value);
+    const double magnitude = std::fabs(value);
     const TRounding way = ForMagnitude(negative, rounding);
     if (InFixedRange(magnitude)) {
         return Signed(negative, Hundredths(magnitude, way, decimal));
@@ -159,11 +169,11 @@ std::string MeasureText(Extended value, TRounding rounding, char decimal) {
     return Signed(negative, ExponentForm(magnitude, 4, way, false, decimal));
 }
 
-Extended MeasureValue(Extended value, TRounding rounding) noexcept {
+double MeasureValue(double value, TRounding rounding) noexcept {
     const bool negative = value < 0;
-    const Extended magnitude = std::fabs(value);
+    const double magnitude = std::fabs(value);
     const TRounding way = ForMagnitude(negative, rounding);
-    Extended shown = 0;
+    double shown = 0;
     if (InFixedRange(magnitude)) {
         shown = Round(magnitude * 100, way) / 100;
     } else {
@@ -175,11 +185,11 @@ Extended MeasureValue(Extended value, TRounding rounding) noexcept {
 
 std::string FieldText(double value, char decimal) {
     const bool negative = value < 0;
-    const Extended magnitude = std::fabs(static_cast<Extended>(value));
+    const double magnitude = std::fabs(value);
     if (magnitude == 0) {
         return "0";
     }
-    if (magnitude >= 1e-3L && magnitude < 1e6L) {
+    if (magnitude >= 1e-3 && magnitude < 1e6) {
         const int decimals = 5 - DecimalExponent(magnitude);
         const int places = decimals > 0 ? decimals : 0;
         const std::string digits = WithDecimals(

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Numbers as the explanations write them, with the reader's decimal separator: fixed decimals
 // where they are read easily, and otherwise a mantissa times a power of ten ("1.716×10¹⁵⁰"),
-// with the minus sign U+2212. Every value written is finite; the calculation gives no other.
+// with the minus sign U+2212. Every value that the explanations write lies within the double
+// range (an angle, a field, a speed: the least speed at which a whole degree passes is at most
+// about 4e154 m/s, the most about 1e165 m/s), so they are written from doubles.
 #pragma once
-
-#include "Extended.h"
 
 #include <string>
 
@@ -15,14 +15,14 @@ namespace trajectory::explain {
 enum class TRounding { Nearest, Down, Up };
 
 // An angle in degrees, to 0.01.
-std::string DegreesText(Extended value, TRounding rounding, char decimal);
+std::string DegreesText(double value, TRounding rounding, char decimal);
 
 // A speed or a length: to 0.01 from 0.01 to 100000, otherwise to four significant digits.
-std::string MeasureText(Extended value, TRounding rounding, char decimal);
+std::string MeasureText(double value, TRounding rounding, char decimal);
 
 // The value that MeasureText writes, as a number: to compare a bound written with the one it
 // stands for.
-Extended MeasureValue(Extended value, TRounding rounding) noexcept;
+double MeasureValue(double value, TRounding rounding) noexcept;
 
 // A field's value as the reader typed it, near enough: up to six significant digits, without
 // trailing zeros; fixed from 0.001 to 1000000.

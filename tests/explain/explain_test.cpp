@@ -89,28 +89,29 @@ TEST(Texts, FillPutsEachValueInItsPlace) {
 TEST(Numbers, WrittenWithTheSeparatorAndTheRoundingAsked) {
     using R = TRounding;
     const struct {
-        std::string (*write)(long double, TRounding, char);
-        long double value;
+        std::string (*write)(double, TRounding, char);
+        double value;
         TRounding rounding;
         char decimal;
         std::string_view text;
     } cases[] = {
-        {DegreesText, 23.69732761995L, R::Down, '.', "23.69"},
-        {DegreesText, 36.19482676354L, R::Up, ',', "36,20"},
-        {DegreesText, 36.19482676354L, R::Nearest, '.', "36.19"},
+        {DegreesText, 23.69732761995, R::Down, '.', "23.69"},
+        {DegreesText, 36.19482676354, R::Up, ',', "36,20"},
+        {DegreesText, 36.19482676354, R::Nearest, '.', "36.19"},
         {DegreesText, 45, R::Up, '.', "45.00"}, // a bound on a hundredth stays there
-        {DegreesText, 0.0000001L, R::Down, '.', "0.00"},
-        {DegreesText, 90.0456L, R::Up, '.', "90.05"},
-        {DegreesText, -0.001L, R::Down, '.', "−0.01"},
-        {DegreesText, -0.001L, R::Up, '.', "0.00"}, // no sign on a zero
-        {MeasureText, 17.1551768662754L, R::Up, '.', "17.16"},
-        {MeasureText, 17.1551768662754L, R::Down, ',', "17,15"},
+        {DegreesText, 0.0000001, R::Down, '.', "0.00"},
+        {DegreesText, 90.0456, R::Up, '.', "90.05"},
+        {DegreesText, -0.001, R::Down, '.', "−0.01"},
+        {DegreesText, -0.001, R::Up, '.', "0.00"}, // no sign on a zero
+        {MeasureText, 17.1551768662754, R::Up, '.', "17.16"},
+        {MeasureText, 17.1551768662754, R::Down, ',', "17,15"},
         {MeasureText, 0, R::Up, '.', "0.00"},
-        {MeasureText, 3.13209244921661e150L, R::Up, '.', "3.133×10¹⁵⁰"},
-        {MeasureText, 3.13209244921661e150L, R::Down, ',', "3,132×10¹⁵⁰"},
-        {MeasureText, 1.2e-7L, R::Nearest, '.', "1.200×10⁻⁷"},
-        {MeasureText, 9.99951e-3L, R::Up, '.', "1.000×10⁻²"},    // rounded up into the next power
-        {MeasureText, 1e1270L, R::Nearest, '.', "1.000×10¹²⁷⁰"}, // beyond the double range
+        {MeasureText, 3.13209244921661e150, R::Up, '.', "3.133×10¹⁵⁰"},
+        {MeasureText, 3.13209244921661e150, R::Down, ',', "3,132×10¹⁵⁰"},
+        {MeasureText, 1.2e-7, R::Nearest, '.', "1.200×10⁻⁷"},
+        {MeasureText, 9.99951e-3, R::Up, '.', "1.000×10⁻²"},    // rounded up into the next power
+        {MeasureText, 6.1e164, R::Nearest, '.', "6.100×10¹⁶⁴"}, // about the most a sentence writes
+        {MeasureText, 4.9e-324, R::Up, '.', "4.941×10⁻³²⁴"},
         {MeasureText, -123456, R::Down, '.', "−1.235×10⁵"},
     };
     for (const auto& c : cases) {
@@ -136,10 +137,8 @@ TEST(Numbers, WrittenWithTheSeparatorAndTheRoundingAsked) {
     for (const auto& f : fields) {
         EXPECT_EQ(FieldText(f.value, f.decimal), f.text) << f.value;
     }
-    EXPECT_EQ(MeasureValue(17.1551768662754L, TRounding::Up), 17.16L);
-    EXPECT_NEAR(
-        static_cast<double>(MeasureValue(3.13209244921661e150L, TRounding::Up) / 3.133e150L), 1,
-        1e-15);
+    EXPECT_DOUBLE_EQ(MeasureValue(17.1551768662754, TRounding::Up), 17.16); // x87: to an ulp
+    EXPECT_NEAR(MeasureValue(3.13209244921661e150, TRounding::Up) / 3.133e150, 1, 1e-15);
 }
 
 TScanRecord Pressed(const char* v0, const char* s, const char* h) {
@@ -270,9 +269,10 @@ TEST(ExplainPress, TheLeastSpeedWrittenPasses) {
         const TScanRecord slow = Pressed("1e-3", Text(s).c_str(), Text(h).c_str());
         const TWhyNone why = WhyNone(slow);
         ASSERT_EQ(why.Reason, TNoneReason::TooSlow);
-        const long double written = MeasureValue(why.Least.From, TRounding::Up);
+        const double written = MeasureValue(static_cast<double>(why.Least.From), TRounding::Up);
         const std::string sentence = ExplainPress(slow, TLanguage::English, '.').Text;
-        const std::string number = MeasureText(why.Least.From, TRounding::Up, '.');
+        const std::string number =
+            MeasureText(static_cast<double>(why.Least.From), TRounding::Up, '.');
         if (why.Least.Bounded && !(written < why.Least.Below)) {
             EXPECT_NE(sentence.find("only for V0 between"), std::string::npos) << sentence;
             continue;
