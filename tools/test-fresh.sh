@@ -13,8 +13,9 @@
 # Needs root and Debian's archive. The chroot trusts the certificate authorities that this
 # machine trusts (the ones added in /usr/local/share/ca-certificates, and its bundle, which
 # NODE_EXTRA_CA_CERTS names for npm), and has /proc, /sys, /dev, /dev/pts and /dev/shm mounted
-# for Xvfb, Wine and chromium. It is made in a scratch folder and removed after; the exit status
-# is the command's (with "all", the first release's that failed, after every release ran).
+# for Xvfb, Wine and chromium; its commands run in a process namespace of their own. It is made
+# in a scratch folder and removed after; the exit status is the command's (with "all", the first
+# release's that failed, after every release ran).
 set -eu
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -77,8 +78,13 @@ git -C "$top" bundle create "$chroot/root/trajectory.bundle" HEAD 2>"$work/bundl
     exit 1
 }
 echo "test-fresh: git, a clone of $(git -C "$top" log -1 --format='%h %s' | cut -c1-72)"
+# In a process namespace of its own, with a /proc of its own, as on a machine of its own: what
+# runs elsewhere on this machine (an Orca of the same user, beside which the screen reader tests
+# start none of their own) is not there to be seen, and whatever the command leaves running ends
+# with it.
 in_chroot() {
-    chroot "$chroot" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" NODE_EXTRA_CA_CERTS="$bundle" \
+    unshare --pid --fork --kill-child --mount-proc="$chroot/proc" chroot "$chroot" \
+        /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" NODE_EXTRA_CA_CERTS="$bundle" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /bin/sh -c "$@"
 }
 in_chroot '
@@ -95,8 +101,8 @@ in_chroot '
 # What apt reads from: the release, its updates and its security updates.
 sed -n 's/^\(Get\|Hit\):[0-9]* \([^ ]* [^ ]*\) InRelease.*/test-fresh: apt: \2/p' "$work/git.log"
 
-echo "test-fresh: $command"
+printf "test-fresh: %s\n" "$command"
 status=0
 in_chroot 'cd /root/trajectory && eval "$1"' sh "$command" || status=$?
-echo "test-fresh: '$command' in a fresh $label exited with status $status"
+printf "test-fresh: '%s' in a fresh %s exited with status %s\n" "$command" "$label" "$status"
 exit "$status"
