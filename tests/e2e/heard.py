@@ -13,6 +13,12 @@ from session import EDIT_NAMES, Session, angles
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_reader import ScreenReader  # noqa: E402
 
+# A button's role as Orca says it: "push button" in Orca 43, "button" in Orca 48.
+BUTTON = r"\b(?:push )?button\b"
+
+CYRILLIC = re.compile("[\u0400-\u04ff]")
+DESCRIPTION = "Lists the launch angles"
+
 
 class HeardTestCase(unittest.TestCase):
     @classmethod
@@ -47,9 +53,9 @@ class HeardTestCase(unittest.TestCase):
         said from the press until the error dialog's focused OK and a moment after."""
         self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[1])}")
         self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[2])}")
-        self.key("Tab", heard="push button")
+        self.key("Tab", heard=BUTTON)
         pressed = self.reader.mark()
-        self.key("space", heard=r"OK push button")
+        self.key("space", heard=f"OK {BUTTON}")
         self.reader.settle()
         return self.reader.said_since(pressed)
 
@@ -62,8 +68,27 @@ class HeardTestCase(unittest.TestCase):
         self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[2])} {role}")
         self.type("5")
         focused = self.reader.mark()
-        self.assertIn("Траксель", self.key("Tab", heard="push button"))
-        self.reader.wait_said("^Lists the launch angles", since=focused)
+        self.assertIn("Траксель", self.key("Tab", heard=BUTTON))
+        self.reader.wait_said(f"^{DESCRIPTION}", since=focused)
+        self.each_text_in_a_voice_of_its_language()
+
+    def each_text_in_a_voice_of_its_language(self):
+        """The button's Russian caption reached a Russian voice and its English description an
+        English one: a subtest, skipped where Orca sent every text to one voice."""
+        with self.subTest("each text in a voice of its language"):
+            voiced = self.reader.wait_voiced(f"^{DESCRIPTION}")
+            languages = sorted({language for language, _ in voiced})
+            if len(languages) == 1:
+                self.skipTest(
+                    f"Orca {self.reader.version} sent every text to its voice for "
+                    f"{languages[0]}, whatever language the text is marked with: it picks a "
+                    "voice by the kind of text alone (default, upper case, link, system), none "
+                    "by language")
+            caption = [language for language, text in voiced if "Траксель" in text]
+            description = [language for language, text in voiced if text.startswith(DESCRIPTION)]
+            self.assertTrue(caption and all(lang.startswith("ru") for lang in caption), voiced)
+            self.assertTrue(description and all(lang.startswith("en") for lang in description),
+                            voiced)
 
     def press_heard_once(self):
         """Space on the button, with 20, 30 and 5 in the boxes: the press's angles heard once,

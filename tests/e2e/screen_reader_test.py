@@ -6,12 +6,10 @@ import re
 import sys
 import unittest
 
-from heard import HeardTestCase
+from heard import CYRILLIC, HeardTestCase
 from session import CLOSING_LINES, EDIT_NAMES, stop
 
 PROGRAM = None
-
-CYRILLIC = re.compile("[\u0400-\u04ff]")
 
 
 class HeardByABlindUser(HeardTestCase):

@@ -49,6 +49,14 @@ AddVoice "ru" "MALE1" "ru"
 """
 
 
+def orca_version():
+    """Orca's version, as "43.1" (Orca 43 prints only that, Orca 48 "Orca version 48.1, ...")."""
+    printed = subprocess.run(["orca", "--version"], stdin=subprocess.DEVNULL,
+                             capture_output=True, text=True, timeout=30).stdout
+    found = re.search(r"\d+(?:\.\d+)+", printed)
+    return found.group(0) if found else "of unknown version"
+
+
 def other_orca():
     """Whether an Orca of this user runs already: Orca refuses to start beside it."""
     return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
@@ -70,6 +78,7 @@ class ScreenReader:
             self.lock.close()
             raise unittest.SkipTest("another Orca runs for this user")
         self.folder = folder
+        self.version = orca_version()
         self.spoken_file = os.path.join(folder, "spoken.txt")
         self.debug_file = os.path.join(folder, "orca-debug.txt")
         config = os.path.join(folder, "config")
@@ -112,7 +121,11 @@ class ScreenReader:
         self.processes.append(self.orca)
         log.close()
         try:
-            self.wait_said("Screen reader on", 60)
+            # Orca greets as it starts listening, in each release's own words: ready once the
+            # first words reach the speech server and can be read back from its debug output.
+            wait_for(self.voiced, 60, "Orca's first words at the speech server")
+            wait_for(self.said, 10, "Orca's first words in its debug output "
+                     f"(no SPEECH OUTPUT line read in {self.debug_file})")
         except BaseException:
             self.stop()
             raise
@@ -170,7 +183,9 @@ class ScreenReader:
 
     # -- what was said, and to which voice -----------------------------------------------------
 
-    _SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{[^{}\n]*\}$", re.S | re.M)
+    # "SPEECH OUTPUT: 'text' voice", the voice a dict's repr: flat in Orca 43, holding the voice
+    # family's dict in Orca 48. The text may hold quotes and line breaks; the voice ends the line.
+    _SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{(?:[^{}\n]|\{[^{}\n]*\})*\}$", re.S | re.M)
 
     def said(self):
         """Everything Orca has said so far, in order: the texts it handed to speech."""
@@ -216,7 +231,23 @@ class ScreenReader:
             records = f.read().split(_RECORD)
         return [tuple(r.split("\t", 1)) for r in records if "\t" in r]
 
-    def debug_lines(self, pattern):
-        """The lines of Orca's debug output that match the regular expression pattern."""
-        with open(self.debug_file, encoding="utf-8", errors="replace") as f:
-            return [line.rstrip("\r\n") for line in f if re.search(pattern, line)]
+    def wait_voiced(self, pattern, timeout=10):
+        """voiced() once an utterance matching the regular expression pattern is in it."""
+        regex = re.compile(pattern)
+
+        def probe():
+            voiced = self.voiced()
+            return voiced if any(regex.search(t) for _, t in voiced) else None
+        return wait_for(probe, timeout, f"{pattern!r} at the speech server")
+
+    def debug_mark(self):
+        """A place in Orca's debug output, for debug_lines()."""
+        return os.path.getsize(self.debug_file)
+
+    def debug_lines(self, pattern, since=0):
+        """The lines of Orca's debug output after the place since that match the regular
+        expression pattern."""
+        with open(self.debug_file, "rb") as f:
+            f.seek(since)
+            text = f.read().decode("utf-8", errors="replace")
+        return [line.rstrip("\r") for line in text.split("\n") if re.search(pattern, line)]

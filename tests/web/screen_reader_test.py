@@ -13,11 +13,24 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from heard import HeardTestCase  # noqa: E402
+from heard import CYRILLIC, HeardTestCase  # noqa: E402
 from session import EDIT_NAMES, stop  # noqa: E402
 
 PAGE = None
 CHROMIUM = os.environ.get("TRAJECTORY_CHROMIUM", "/usr/bin/chromium")
+
+
+def marked_languages(nodes):
+    """{text: language} of the nodes' texts, the language as their first character's text
+    attribute gives it to a screen reader ("language:ru")."""
+    found = {}
+    for node in nodes:
+        text = node.queryText()
+        if text.characterCount:
+            attributes = dict(a.split(":", 1) for a in
+                              str(text.getAttributes(0)[0]).replace(" ", "").split(";") if a)
+            found[text.getText(0, -1)] = attributes.get("language")
+    return found
 
 
 class HeardByABlindUser(HeardTestCase):
@@ -37,6 +50,14 @@ class HeardByABlindUser(HeardTestCase):
 
         # The focused box by its name, as on the desktop.
         reader.wait_said(f"^{re.escape(EDIT_NAMES[0])} entry", 60, since=mark)
+        # Each text of the page carries its language as the browser hands it to the screen
+        # reader: Cyrillic as Russian, the rest as English.
+        page = s.descendants(s.application("Chromium"), s.atspi.ROLE_DOCUMENT_WEB)[0]
+        texts = marked_languages(s.descendants(page, s.atspi.ROLE_STATIC))
+        self.assertIn("Form1", texts)
+        for text, language in texts.items():
+            self.assertEqual(language, "ru" if CYRILLIC.search(text) else "en", text)
+
         self.fill_in_to_the_button("entry")
 
         # Each press's angles, once, and not the label's whole text: twice the same result is
@@ -48,13 +69,32 @@ class HeardByABlindUser(HeardTestCase):
         self.key("shift+Tab", heard=f"^{re.escape(EDIT_NAMES[2])}")
         self.key("shift+Tab", heard=f"^{re.escape(EDIT_NAMES[1])}")
         self.key("shift+Tab", heard=f"^{re.escape(EDIT_NAMES[0])}")
-        self.key("ctrl+a", "BackSpace", heard="deleted")
+        # The deletion heard: "Selection deleted." from Orca 43, the deleted text from Orca 48.
+        self.key("ctrl+a", "BackSpace", heard=r"^(?:Selection deleted|20)\.?\s*$")
+        opened = reader.debug_mark()
         heard = self.failing_press_from_v0()
-        self.assertTrue(any('"" is an invalid float.' in t for t in heard), heard)
+        message = '"" is an invalid float.'
+        self.assertTrue(any(message in t for t in heard), heard)
         self.assertTrue(any(t.startswith("alert") for t in heard), heard)
-        self.assertTrue(any("Error image" in t for t in heard), heard)
+        # Its icon is named: "Error image" where Orca reads the dialog's content (Orca 43 does,
+        # Orca 48 reads its name and message), never an image without a name.
+        (dialog,) = [a for a in s.descendants(page, s.atspi.ROLE_ALERT) if a.name == "trajectory"]
+        self.assertEqual([i.name for i in s.descendants(dialog, s.atspi.ROLE_IMAGE)], ["Error"])
+        self.assertFalse(any(re.search(r"(?<!Error )\bimage\b", t) for t in heard), heard)
         # The close box, which the keyboard never reaches, is not read.
         self.assertFalse(any("Close" in t for t in heard), heard)
+        with self.subTest("the dialog read once"):
+            # Each reading beyond the one with the focused button is Orca presenting the
+            # alert as the browser added it: the browser's and Orca's doing, not the page's.
+            times = sum(message in t for t in heard)
+            added = reader.debug_lines(r"WEB: Presenting event\.any_data", since=opened)
+            if 1 < times <= len(added) + 1:
+                self.skipTest(
+                    f"the message was read {times} times: Chromium reported the alert dialog's "
+                    f"node as added {len(added)} time(s) as it opened, and Orca "
+                    f"{reader.version} reads an added alert in full each time, besides with "
+                    "the OK button that takes the focus")
+            self.assertEqual(times, 1, heard)
 
         # Escape is Cancel: the page closes its window, and the browser ends.
         self.key("Escape")
