@@ -3,11 +3,14 @@
 
 #include "Application.h"
 #include "Controls.h"
+#include "Explain.h"
 #include "NumberEntry.h"
 #include "Unit1.h"
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace trajectory::web {
 
@@ -19,17 +22,33 @@ namespace {
 
 constexpr const char* Hint = "Point at a path, or tap it, to read its figures.";
 
+// The language of the explanations, from the browser's languages (most preferred first).
+explain::TLanguage ReadersLanguage() {
+    const emscripten::val navigator = emscripten::val::global("navigator");
+    const emscripten::val languages = navigator["languages"];
+    std::vector<std::string> tags;
+    if (!languages.isUndefined() && !languages.isNull()) {
+        const int count = languages["length"].as<int>();
+        for (int i = 0; i < count; ++i) {
+            tags.push_back(languages[i].as<std::string>());
+        }
+    }
+    const std::vector<std::string_view> views(tags.begin(), tags.end());
+    return explain::ChooseLanguage(views);
+}
+
 } // namespace
 
 TPictureView::TPictureView()
     : Area(ElementById("PictureArea")), Drawing(ElementById("PictureDrawing")),
-      Caption(ElementById("PictureCaption")), Readout(ElementById("PictureReadout")),
-      SaveLink(ElementById("PictureSave")) {
+      Caption(ElementById("PictureCaption")), Window(ElementById("PictureWindow")),
+      Readout(ElementById("PictureReadout")), SaveLink(ElementById("PictureSave")) {
     // A copy of the page without the picture (for a worksheet, or a benchmark's baseline)
     // works as a form alone.
     if (Area.isNull()) {
         return;
     }
+    Language = ReadersLanguage();
     Listen(Drawing, "pointermove", "PicturePointerMoved");
     Listen(Drawing, "pointerdown", "PicturePointerMoved");
     Listen(Drawing, "pointerleave", "PicturePointerLeft");
@@ -50,6 +69,10 @@ void TPictureView::Show(const TPressFound& press) {
     Picture.emplace(press, Width, height, FormatSettings.DecimalSeparator);
     Drawing.set("innerHTML", Picture->Svg());
     Caption.set("textContent", Picture->Caption());
+    const explain::TSentence sentence =
+        explain::ExplainPress(press.Scan, Language, FormatSettings.DecimalSeparator);
+    Window.set("textContent", sentence.Text);
+    Window.set("lang", std::string(sentence.Language));
     Readout.set("textContent", Picture->Paths().empty() ? "" : Hint);
 }
 

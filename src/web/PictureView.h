@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Picture.h"
+#include "Texts.h"
 
 #include <emscripten/val.h>
 
@@ -37,12 +38,14 @@ private:
     emscripten::val Area;
     emscripten::val Drawing;
     emscripten::val Caption;
+    emscripten::val Window; // the press in a sentence: the passing angles, or why none pass
     emscripten::val Readout;
     emscripten::val SaveLink;
     std::optional<TPressFound> Pressed; // what the picture shows, drawn again for a file
     std::optional<picture::TPicture> Picture;
     double Width = 0;
     int Hot = -1;
+    explain::TLanguage Language = explain::TLanguage::English; // the reader's, for Window
 };
 
 } // namespace trajectory::web

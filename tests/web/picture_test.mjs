@@ -364,6 +364,46 @@ const tests = {
     assert.deepEqual(page.errors, []);
     await page.context().close();
   },
+
+  // Under the picture, the press in a sentence in the reader's language, marked with it: the
+  // real angles that pass and the whole degrees among them, or why none does. The least speed
+  // it names, typed into V0, passes.
+  async explainsThePress(browser) {
+    const readers = [
+      [{ locale: "en-US" }, "en", "17.16", [
+        [["20", "30", "5"], "Passes between 23.69° and 36.20° and between 63.31° and 66.35°; " +
+                            "whole degrees 24–36, 64–66."],
+        [["5", "30", "5"], "No throw at V0 = 5 m/s reaches S = 30 m above the ground; some " +
+                           "whole degree passes from V0 = 17.16 m/s (at 45°)."],
+        [["100", "10", "0.001"], "Angles between 0.28° and 0.29° and between 89.76° and " +
+                                 "89.77° pass, but no whole degree does."],
+        [["20", "-30", "5"], "S = −30 m lies behind the point of launch, where no angle from " +
+                             "0° to 90° throws, so no angle passes."],
+      ]],
+      [{ locale: "ru-RU", languages: ["ru-RU", "en-US"] }, "ru", "17,16", [
+        [["20", "30", "5"], "Проходят углы от 23,69° до 36,20° и от 63,31° до 66,35°; целые " +
+                            "градусы: 24–36, 64–66."],
+        [["5", "30", "5"], "При V0 = 5 м/с ни один бросок не долетает до S = 30 м над землёй; " +
+                           "целый угол проходит начиная с V0 = 17,16 м/с (при 45°)."],
+        [["100", "10", "0,001"], "Проходят углы от 0,28° до 0,29° и от 89,76° до 89,77°, но " +
+                                 "среди них нет ни одного целого градуса."],
+        [["20", "30", "0"], "При H = 0 м нет высоты выше 0 и ниже H, поэтому ни один угол не " +
+                            "проходит."],
+      ]],
+    ];
+    for (const [options, lang, least, presses] of readers) {
+      const page = await open(browser, Page, options);
+      for (const [fields, text] of presses) {
+        await press(page, fields);
+        const shown = await page.locator("#PictureWindow").evaluate(
+          (p) => ({ text: p.textContent, lang: p.lang, visible: p.checkVisibility() }));
+        assert.deepEqual(shown, { text, lang, visible: true }, fields.join(" / "));
+      }
+      assert.deepEqual(await pressed(page, [least, "30", "5"]), [45]);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    }
+  },
 };
 
 await run(tests);
