@@ -22,7 +22,7 @@ constexpr TRow Rows[] = {
     {TText::RunJoin, ", ", ", "},
     {TText::RunDash, "–", "–"},
     {TText::Passes, "Passes {1}; whole degrees {2}.", "Проходят углы {1}; целые градусы: {2}."},
-    {TText::PassesAt, "Whole degrees {1} pass.", "Проходят целые градусы: {1}."},
+    {TText::PassesAt, "Whole degrees that pass: {1}.", "Проходят целые градусы: {1}."},
     {TText::BetweenDegrees, "Angles {1} pass, but no whole degree does.",
      "Проходят углы {1}, но среди них нет ни одного целого градуса."},
     {TText::TooSlow,

@@ -213,7 +213,7 @@ TEST(ExplainPress, SaysWhatPassesOrWhyNothingDoes) {
          "does.",
          "Проходят углы от 0.28° до 0.29° и от 89.76° до 89.77°, но среди них нет ни одного "
          "целого градуса."},
-        {OnTheBound("5", "30", "5", 45), '.', "Whole degrees 45 pass.",
+        {OnTheBound("5", "30", "5", 45), '.', "Whole degrees that pass: 45.",
          "Проходят целые градусы: 45."},
         {Pressed("0", "30", "5"), '.', "At V0 = 0 m/s the body is not thrown, so no angle passes.",
          "При V0 = 0 м/с тело не брошено, поэтому ни один угол не проходит."},

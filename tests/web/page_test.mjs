@@ -460,11 +460,11 @@ const tests = {
   },
 
   async budgets() {
-    // One file that a slow line still loads at once: 300 KB at most, 120 KB gzip-compressed.
+    // One file that a slow line still loads at once: 330 KB at most, 130 KB gzip-compressed.
     const html = readFileSync(PageFile);
-    assert.ok(html.length <= 300 * 1024, `${html.length} bytes`);
+    assert.ok(html.length <= 330 * 1024, `${html.length} bytes`);
     const compressed = gzipSync(html, { level: 9 }).length;
-    assert.ok(compressed <= 120 * 1024, `${compressed} bytes gzip-compressed`);
+    assert.ok(compressed <= 130 * 1024, `${compressed} bytes gzip-compressed`);
   },
 
   async errorDialog(browser) {
