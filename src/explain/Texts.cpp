@@ -17,6 +17,50 @@ struct TRow {
 // One row a text, in the order of TText. Units follow each language's own (m/s, м/с); a degree
 // sign stands after its number without a space in both.
 constexpr TRow Rows[] = {
+    {TText::TableCaption,
+     "Every angle that passes and its nearest neighbours that do not, at V0 = {1} m/s, S = {2} m, "
+     "H = {3} m; heights and distances in metres, times in seconds; g = {4} m/s², angles "
+     "converted with π = {5}, as the calculator does.",
+     "Все проходящие углы и ближайшие к ним непроходящие при V0 = {1} м/с, S = {2} м, H = {3} м; "
+     "высоты и расстояния в метрах, время в секундах; g = {4} м/с², углы переведены в радианы "
+     "с π = {5}, как в калькуляторе."},
+    {TText::TableCaptionMisses,
+     "No angle passes at V0 = {1} m/s, S = {2} m, H = {3} m: the nearest misses; heights and "
+     "distances in metres, times in seconds; g = {4} m/s², angles converted with π = {5}, as the "
+     "calculator does.",
+     "При V0 = {1} м/с, S = {2} м, H = {3} м ни один угол не проходит: ближайшие промахи; высоты "
+     "и расстояния в метрах, время в секундах; g = {4} м/с², углы переведены в радианы с π = {5}, "
+     "как в калькуляторе."},
+    {TText::TableAngle, "Angle, °", "Угол, °"},
+    {TText::TableResult, "At S", "У S"},
+    {TText::TableHeightAtS, "Height at S, m", "Высота у S, м"},
+    {TText::TableAboveGround, "Above the ground, m", "Над землёй, м"},
+    {TText::TableBelowH, "Below H, m", "Ниже H, м"},
+    {TText::TableTimeToS, "Time to S, s", "Время до S, с"},
+    {TText::TableApexHeight, "Apex height, m", "Высота вершины, м"},
+    {TText::TableApexDistance, "Apex distance, m", "Вершина на расстоянии, м"},
+    {TText::TableFlightTime, "Time of flight, s", "Время полёта, с"},
+    {TText::TableLanding, "Lands at, m", "Падает на, м"},
+    {TText::TablePasses, "passes", "проходит"},
+    {TText::TableBelowGround, "below the ground at S", "ниже земли у S"},
+    {TText::TableAtGround, "at the ground at S", "на уровне земли у S"},
+    {TText::TableAboveH, "above H at S", "выше H у S"},
+    {TText::TableAtH, "at H at S", "на высоте H у S"},
+    {TText::TableSpoken,
+     "{1}°, {2}: height at S {3} m, margin to H {4} m; reaches S in {5} s; apex {6} m high at "
+     "{7} m; flight {8} s; lands at {9} m.",
+     "{1}°, {2}: высота у S {3} м, запас до H {4} м; достигает S за {5} с; вершина высотой {6} м "
+     "на расстоянии {7} м; полёт {8} с; падает на {9} м."},
+    {TText::TableName, "Table of the throws", "Таблица бросков"},
+    {TText::TableCopy, "Copy the table", "Копировать таблицу"},
+    {TText::TableCopied, "The table is copied: paste it into a spreadsheet.",
+     "Таблица скопирована: вставьте её в электронную таблицу."},
+    {TText::TableSave, "Save the table as CSV", "Сохранить таблицу как CSV"},
+    {TText::KeysHint,
+     "F6 and Shift+F6 move between the form, the picture and the table; in the picture and the "
+     "table the arrow keys, Home and End choose an angle.",
+     "F6 и Shift+F6 переходят между формой, рисунком и таблицей; на рисунке и в таблице угол "
+     "выбирают клавиши со стрелками, Home и End."},
     {TText::Interval, "between {1}° and {2}°", "от {1}° до {2}°"},
     {TText::IntervalJoin, " and ", " и "},
     {TText::RunJoin, ", ", ", "},
