@@ -61,7 +61,8 @@ class HeardTestCase(unittest.TestCase):
 
     def fill_in_to_the_button(self, role):
         """From V0: types 20, 30 and 5, each box after Tab heard by its name and role, then Tab
-        to the button, heard with its caption and then its description."""
+        to the button, heard with its caption and then its description, each (where Orca
+        switches voices by language) in a voice of its language."""
         self.type("20")
         self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[1])} {role}")
         self.type("30")
