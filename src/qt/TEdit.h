@@ -14,7 +14,6 @@
 #include "TLineView.h"
 
 #include <QBasicTimer>
-#include <QKeySequence>
 #include <QString>
 #include <QWidget>
 
@@ -93,29 +92,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // A standard key that the box answers itself, so that no shortcut takes it from the box:
-    // either an action, or a movement of the cursor to a target, selecting on the way or not, or
-    // a removal of the text up to the target. The first row that a key matches is the one it
-    // runs, the actions' before the movements'.
-    struct TKeyAction {
-        QKeySequence::StandardKey Key;
-        void (*Act)(TEdit& edit);
-    };
-    enum class TTarget { NextCharacter, PreviousCharacter, NextWord, PreviousWord, Start, End };
-    enum class TMotion { Move, Select, Remove };
-    struct TKeyMovement {
-        QKeySequence::StandardKey Key;
-        TTarget Target;
-        TMotion Motion;
-    };
-    static const TKeyAction KeyActions[];
-    static const TKeyMovement KeyMovements[];
-    // Whether the box answers a key press itself.
-    static bool Answers(const QKeyEvent* event);
-    // Does what a key press asks of the box: the row it matches, Backspace or typing; false
+    // Does what a key press asks of the box (the keys' tables are with the input handlers); false
     // where it asks nothing of the box.
     bool RunKey(const QKeyEvent* event);
-    qsizetype PositionOf(TTarget target) const;
 
     void InitFrame(QStyleOptionFrame* option) const;
     QRect LineRect() const;

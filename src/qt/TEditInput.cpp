@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -38,22 +39,30 @@ const Row* Matching(const Row (&rows)[N], const QKeyEvent* event) {
     return found == std::end(rows) ? nullptr : found;
 }
 
-} // namespace
-
-const TEdit::TKeyAction TEdit::KeyActions[] = {
-    {QKeySequence::Undo, [](TEdit& e) { e.undo(); }},
-    {QKeySequence::Redo, [](TEdit& e) { e.redo(); }},
-    {QKeySequence::SelectAll,
-     [](TEdit& e) {
-         e.selectAll();
-         e.CopyToSelection();
-     }},
-    {QKeySequence::Copy, [](TEdit& e) { e.copy(); }},
-    {QKeySequence::Paste, [](TEdit& e) { e.paste(); }},
-    {QKeySequence::Cut, [](TEdit& e) { e.cut(); }},
+// A standard key that the box answers itself, so that no shortcut takes it from the box:
+// either an action, or a movement of the cursor to a target, selecting on the way or not, or a
+// removal of the text up to the target. The first row that a key matches is the one it runs, the
+// actions' before the movements'.
+enum class TAction { Undo, Redo, SelectAll, Copy, Paste, Cut };
+struct TKeyAction {
+    QKeySequence::StandardKey Key;
+    TAction Action;
+};
+enum class TTarget { NextCharacter, PreviousCharacter, NextWord, PreviousWord, Start, End };
+enum class TMotion { Move, Select, Remove };
+struct TKeyMovement {
+    QKeySequence::StandardKey Key;
+    TTarget Target;
+    TMotion Motion;
 };
 
-const TEdit::TKeyMovement TEdit::KeyMovements[] = {
+const TKeyAction KeyActions[] = {
+    {QKeySequence::Undo, TAction::Undo},           {QKeySequence::Redo, TAction::Redo},
+    {QKeySequence::SelectAll, TAction::SelectAll}, {QKeySequence::Copy, TAction::Copy},
+    {QKeySequence::Paste, TAction::Paste},         {QKeySequence::Cut, TAction::Cut},
+};
+
+const TKeyMovement KeyMovements[] = {
     {QKeySequence::Delete, TTarget::NextCharacter, TMotion::Remove},
     {QKeySequence::DeleteEndOfLine, TTarget::End, TMotion::Remove},
     {QKeySequence::DeleteStartOfWord, TTarget::PreviousWord, TMotion::Remove},
@@ -81,15 +90,59 @@ const TEdit::TKeyMovement TEdit::KeyMovements[] = {
     {QKeySequence::SelectEndOfDocument, TTarget::End, TMotion::Select},
 };
 
-bool TEdit::Answers(const QKeyEvent* event) {
+// Whether the box answers a key press itself.
+bool Answers(const QKeyEvent* event) {
     return Matching(KeyActions, event) != nullptr || Matching(KeyMovements, event) != nullptr;
 }
 
+} // namespace
+
 bool TEdit::RunKey(const QKeyEvent* event) {
-    if (const TKeyAction* action = Matching(KeyActions, event)) {
-        action->Act(*this);
+    if (const TKeyAction* row = Matching(KeyActions, event)) {
+        switch (row->Action) {
+        case TAction::Undo:
+            undo();
+            break;
+        case TAction::Redo:
+            redo();
+            break;
+        case TAction::SelectAll:
+            selectAll();
+            CopyToSelection();
+            break;
+        case TAction::Copy:
+            copy();
+            break;
+        case TAction::Paste:
+            paste();
+            break;
+        case TAction::Cut:
+            cut();
+            break;
+        }
     } else if (const TKeyMovement* movement = Matching(KeyMovements, event)) {
-        const qsizetype target = PositionOf(movement->Target);
+        const qsizetype cursor = Line.Cursor();
+        qsizetype target = cursor;
+        switch (movement->Target) {
+        case TTarget::NextCharacter:
+            target = Placed().Step(cursor, +1, QTextLayout::SkipCharacters);
+            break;
+        case TTarget::PreviousCharacter:
+            target = Placed().Step(cursor, -1, QTextLayout::SkipCharacters);
+            break;
+        case TTarget::NextWord:
+            target = Placed().Step(cursor, +1, QTextLayout::SkipWords);
+            break;
+        case TTarget::PreviousWord:
+            target = Placed().Step(cursor, -1, QTextLayout::SkipWords);
+            break;
+        case TTarget::Start:
+            target = 0;
+            break;
+        case TTarget::End:
+            target = Line.Text().size();
+            break;
+        }
         if (movement->Motion == TMotion::Remove) {
             RemoveByKey(target);
         } else {
@@ -105,25 +158,6 @@ bool TEdit::RunKey(const QKeyEvent* event) {
         return false;
     }
     return true;
-}
-
-qsizetype TEdit::PositionOf(TTarget target) const {
-    const qsizetype cursor = Line.Cursor();
-    switch (target) {
-    case TTarget::NextCharacter:
-        return Placed().Step(cursor, +1, QTextLayout::SkipCharacters);
-    case TTarget::PreviousCharacter:
-        return Placed().Step(cursor, -1, QTextLayout::SkipCharacters);
-    case TTarget::NextWord:
-        return Placed().Step(cursor, +1, QTextLayout::SkipWords);
-    case TTarget::PreviousWord:
-        return Placed().Step(cursor, -1, QTextLayout::SkipWords);
-    case TTarget::Start:
-        return 0;
-    case TTarget::End:
-        return Line.Text().size();
-    }
-    return cursor;
 }
 
 bool TEdit::event(QEvent* event) {
