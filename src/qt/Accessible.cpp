@@ -4,6 +4,7 @@
 #include "AccessibleText.h"
 #include "ErrorDialog.h"
 #include "Language.h"
+#include "TEdit.h"
 #include "TEditAccessible.h"
 #include "TLabel.h"
 
@@ -193,11 +194,13 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
 
 void InstallAccessibleFactory() {
     static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(AccessibleFor); });
+    std::call_once(installed, [] {
+        QAccessible::installFactory(AccessibleFor);
+        TEdit::Watch(&TEditAccessible::Changed);
+    });
 }
 
 TAnnouncement::TAnnouncement(QWidget* parent) : QWidget(parent) {
-    InstallAccessibleFactory();
     setFocusPolicy(Qt::NoFocus);
     hide();
 }

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 // Has Qt's accessibility answer TForm1, TEdit, TLabel, TErrorDialog and TAnnouncement with their
-// own interfaces. Each of those widgets calls it as it is made; the factory is installed once a
-// process.
+// own interfaces, and screen readers told of every change of an edit box. The application calls
+// it as it starts, before any of those widgets is made; it installs the factory once a process.
 void InstallAccessibleFactory();
 
 // What a screen reader is told of a change away from the focus (what a press appended to Label8).

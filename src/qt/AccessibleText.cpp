@@ -1,10 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "AccessibleText.h"
 
+#include "Unicode.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <optional>
+
+QString Heard(const QString& text) {
+    if (!text.contains(QChar(0))) {
+        return text;
+    }
+    QString heard = text;
+    trajectory::PictureZeros(reinterpret_cast<char16_t*>(heard.data()),
+                             static_cast<std::size_t>(heard.size()));
+    return heard;
+}
 
 namespace {
 

@@ -4,6 +4,11 @@
 #pragma once
 
 #include <QAccessibleTextInterface>
+#include <QString>
+
+// The text as a screen reader gets it: whole, each zero (which would end it on the way there)
+// as its picture (the shell's PictureZeros). A text without a zero is shared, not copied.
+QString Heard(const QString& text);
 
 // A text interface that finds every kind of piece itself, over its own text(0,
 // characterCount()), each step moving towards an end of the text: Qt's own lookup (6.4 and 6.8

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
+#include "Accessible.h"
 #include "ErrorDialog.h"
 
 #include <cstdlib>
@@ -27,6 +28,7 @@ int& ProgramNameOnly(int argc, char** argv) {
 TApplication::TApplication(int& argc, char** argv, trajectory::TProgramEntry entry)
     : QApplication(ProgramNameOnly(argc, argv), ToolkitArgv), Entry(std::move(entry)) {
     Application = this;
+    InstallAccessibleFactory();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorDialog.h"
 
-#include "Accessible.h"
-
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,7 +21,6 @@ QString FromUtf16(std::u16string_view text) {
 
 TErrorDialog::TErrorDialog(std::string_view message, const QString& title, QWidget* owner)
     : QDialog(owner) {
-    InstallAccessibleFactory();
     setModal(true);
 
     auto* icon = new QLabel(this);

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TEdit.h"
 
-#include "Accessible.h"
-
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QPainter>
@@ -18,10 +15,11 @@ namespace {
 constexpr int HorizontalMargin = 2;
 constexpr int VerticalMargin = 1;
 
+TEdit::TWatcher Watcher = nullptr;
+
 } // namespace
 
 TEdit::TEdit(QWidget* parent) : QWidget(parent) {
-    InstallAccessibleFactory();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression);
@@ -36,12 +34,16 @@ TEdit::~TEdit() = default;
 
 // -- the text -----------------------------------------------------------------------------------
 
+void TEdit::Watch(TWatcher watcher) {
+    Watcher = watcher;
+}
+
 void TEdit::setText(const QString& text) {
-    Changed(Line.SetText(text));
+    Change([&] { return Line.SetText(text); });
 }
 
 void TEdit::setMaxLength(int length) {
-    Changed(Line.SetMaxLength(length));
+    Change([&] { return Line.SetMaxLength(length); });
 }
 
 void TEdit::setCursorPosition(qsizetype position) {
@@ -61,7 +63,7 @@ void TEdit::deselect() {
 }
 
 void TEdit::insert(const QString& text) {
-    Changed(Line.ReplaceSelection(text, false));
+    Change([&] { return Line.ReplaceSelection(text, false); });
 }
 
 void TEdit::replace(qsizetype from, qsizetype length, const QString& text) {
@@ -90,73 +92,38 @@ void TEdit::paste() {
 }
 
 void TEdit::undo() {
-    Changed(Line.Undo());
+    Change([&] { return Line.Undo(); });
 }
 
 void TEdit::redo() {
-    Changed(Line.Redo());
+    Change([&] { return Line.Redo(); });
 }
 
 void TEdit::Replace(qsizetype from, qsizetype length, const QString& with, bool typed) {
-    Changed(Line.Replace(from, length, with, typed));
-}
-
-void TEdit::Changed(const std::optional<TLineChange>& change) {
-    if (!change) {
-        return;
-    }
-    View.Changed();
-    Reveal();
-    RestartBlink();
-    update();
-    if (!QAccessible::isActive()) {
-        return;
-    }
-    // What the edit did to the text, and where the cursor went.
-    const int at = static_cast<int>(change->At);
-    if (!change->Removed.isEmpty()) {
-        QAccessibleTextRemoveEvent event(this, at, Heard(change->Removed));
-        QAccessible::updateAccessibility(&event);
-    }
-    if (!change->Inserted.isEmpty()) {
-        QAccessibleTextInsertEvent event(this, at, Heard(change->Inserted));
-        QAccessible::updateAccessibility(&event);
-    }
-    QAccessibleTextCursorEvent cursor(this, static_cast<int>(Line.Cursor()));
-    QAccessible::updateAccessibility(&cursor);
+    Change([&] { return Line.Replace(from, length, with, typed); });
 }
 
 void TEdit::Move(qsizetype position, bool select) {
-    const qsizetype oldCursor = Line.Cursor();
-    const qsizetype oldAnchor = Line.Anchor();
-    Line.Move(position, select);
-    SelectionMoved(oldCursor, oldAnchor);
+    Change([&] { Line.Move(position, select); });
 }
 
 void TEdit::Select(qsizetype anchor, qsizetype cursor) {
-    const qsizetype oldCursor = Line.Cursor();
-    const qsizetype oldAnchor = Line.Anchor();
-    Line.Select(anchor, cursor);
-    SelectionMoved(oldCursor, oldAnchor);
+    Change([&] { Line.Select(anchor, cursor); });
 }
 
-void TEdit::SelectionMoved(qsizetype oldCursor, qsizetype oldAnchor) {
-    if (Line.Cursor() == oldCursor && Line.Anchor() == oldAnchor) {
+void TEdit::Changed(const TEditChange& change) {
+    if (!change.Text && !change.Moved && !change.Composed) {
         return;
+    }
+    if (change.Text) {
+        View.Changed();
     }
     Reveal();
     RestartBlink();
     update();
-    if (!QAccessible::isActive()) {
-        return;
+    if (Watcher != nullptr) {
+        Watcher(*this, change);
     }
-    if (Line.Cursor() != oldCursor) {
-        QAccessibleTextCursorEvent event(this, static_cast<int>(Line.Cursor()));
-        QAccessible::updateAccessibility(&event);
-    }
-    QAccessibleTextSelectionEvent event(this, static_cast<int>(Line.SelectionStart()),
-                                        static_cast<int>(Line.SelectionEnd()));
-    QAccessible::updateAccessibility(&event);
 }
 
 void TEdit::CopyToSelection() const {

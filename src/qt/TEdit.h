@@ -6,8 +6,9 @@
 // X11 selection, dragging and dropping text, undo and redo, input methods, a context menu, the
 // whole text for screen readers, and its whole text selected when it is entered by keyboard.
 // The line itself (text, cursor, selection, history) is a TLineModel, which part of it shows a
-// TLineView; the box measures, draws and dispatches. Its screen readers' interface,
-// TEditAccessible, works through the box's public functions.
+// TLineView; the box measures, draws and dispatches. It tells whoever watches it of every change
+// and knows nothing of screen readers: the accessibility layer watches it, and answers for it
+// through its public functions.
 #pragma once
 
 #include "TLineModel.h"
@@ -17,7 +18,24 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+#include <type_traits>
+
 class QStyleOptionFrame;
+
+// One change of an edit box, as its watcher hears of it. The box holds what is now; this says
+// what the change did and what was before it.
+struct TEditChange {
+    // What the change did to the line's text, when it did anything.
+    std::optional<TLineChange> Text;
+    // Whether the cursor or the anchor moved, and whether what an input method composes changed.
+    bool Moved = false;
+    bool Composed = false;
+    // The cursor, and what an input method was composing there with its own cursor, before.
+    qsizetype CursorBefore = 0;
+    QString PreeditBefore;
+    int PreeditCursorBefore = 0;
+};
 
 class TEdit : public QWidget {
     Q_OBJECT
@@ -59,6 +77,15 @@ public:
     void redo();
     bool isUndoAvailable() const { return Line.CanUndo(); }
     bool isRedoAvailable() const { return Line.CanRedo(); }
+
+    // What an input method is composing at the cursor (drawn there, not yet text), and its
+    // cursor inside that.
+    QString preeditText() const { return View.Preedit(); }
+    int preeditCursor() const { return View.PreeditCursor(); }
+
+    // Who is told of every change of any box, once each, after the box has taken it in.
+    using TWatcher = void (*)(TEdit& edit, const TEditChange& change);
+    static void Watch(TWatcher watcher);
 
     // The first character shown at the left edge of the box.
     qsizetype firstVisible() const { return View.First(); }
@@ -104,13 +131,14 @@ private:
     int CursorWidth() const;
     QRect CursorRect() const;
 
-    // Each change to the line goes through one of these, which redraw the box and tell screen
-    // readers.
+    // Every change of the box goes through Change: `edit` changes the line (returning what it
+    // did to the text, or nothing) or what is composed; then Changed redraws the box and tells
+    // its watcher, unless nothing changed at all.
+    template <class Edit> void Change(Edit&& edit);
+    void Changed(const TEditChange& change);
     void Move(qsizetype position, bool select);
     void Select(qsizetype anchor, qsizetype cursor);
     void Replace(qsizetype from, qsizetype length, const QString& with, bool typed);
-    void Changed(const std::optional<TLineChange>& change);
-    void SelectionMoved(qsizetype oldCursor, qsizetype oldAnchor);
     // What the keys do: a move that selects also sets the X11 selection; a removal takes the
     // selection when there is one, else the text between the cursor and position.
     void MoveByKey(qsizetype position, bool select);
@@ -128,3 +156,20 @@ private:
     bool CursorShown = true;
     QBasicTimer Blink;
 };
+
+template <class Edit> void TEdit::Change(Edit&& edit) {
+    TEditChange change;
+    change.CursorBefore = Line.Cursor();
+    change.PreeditBefore = View.Preedit();
+    change.PreeditCursorBefore = View.PreeditCursor();
+    const qsizetype anchor = Line.Anchor();
+    if constexpr (std::is_void_v<decltype(edit())>) {
+        edit();
+    } else {
+        change.Text = edit();
+    }
+    change.Moved = Line.Cursor() != change.CursorBefore || Line.Anchor() != anchor;
+    change.Composed = View.Preedit() != change.PreeditBefore ||
+                      View.PreeditCursor() != change.PreeditCursorBefore;
+    Changed(change);
+}

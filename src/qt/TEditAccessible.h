@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Screen readers see the edit box as editable text: its whole text, the cursor and the
-// selection, and they may edit it, but not while a modal dialog (the error dialog) blocks the
-// window.
+// Screen readers see the edit box as editable text: its whole text, with what an input method is
+// composing where the box shows it, the cursor and the selection; they are told of each change,
+// and they may edit it, but not while a modal dialog (the error dialog) blocks the window.
 #pragma once
 
 #include "AccessibleText.h"
@@ -9,12 +9,19 @@
 #include <QAccessibleWidget>
 
 class TEdit;
+struct TEditChange;
 
 class TEditAccessible : public QAccessibleWidget,
                         public TAccessibleText,
                         public QAccessibleEditableTextInterface {
 public:
     explicit TEditAccessible(QWidget* widget);
+
+    // The boxes' watcher: tells screen readers of a change of a box, when one listens.
+    static void Changed(TEdit& edit, const TEditChange& change);
+    // Hands `tell` each event that says what a change did to a box's text as a screen reader
+    // reads it, to its cursor and to its selection, in order.
+    static void Tell(TEdit& edit, const TEditChange& change, QAccessible::UpdateHandler tell);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QString text(QAccessible::Text t) const override;

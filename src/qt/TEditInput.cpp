@@ -153,7 +153,7 @@ bool TEdit::RunKey(const QKeyEvent* event) {
         // One code point back, as a line edit does: a combining mark goes alone.
         RemoveByKey(Line.Aligned(Line.Cursor() - 1));
     } else if (Typed(event)) {
-        Changed(Line.ReplaceSelection(event->text(), true));
+        Change([&] { return Line.ReplaceSelection(event->text(), true); });
     } else {
         return false;
     }
@@ -195,17 +195,6 @@ void TEdit::RemoveByKey(qsizetype position) {
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        qsizetype from = selectionStart();
-        qsizetype length = selectionEnd() - from;
-        if (length == 0) {
-            from = std::clamp<qsizetype>(Line.Cursor() + event->replacementStart(), 0,
-                                         Line.Text().size());
-            length =
-                std::clamp<qsizetype>(event->replacementLength(), 0, Line.Text().size() - from);
-        }
-        Replace(from, length, event->commitString(), false);
-    }
     const QString preedit = event->preeditString();
     int cursor = static_cast<int>(preedit.size());
     for (const QInputMethodEvent::Attribute& a : event->attributes()) {
@@ -213,8 +202,23 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
             cursor = a.start;
         }
     }
-    View.SetPreedit(preedit, cursor);
-    update();
+    // What is committed and what is now composed, as one change.
+    Change([&] {
+        std::optional<TLineChange> committed;
+        if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+            qsizetype from = selectionStart();
+            qsizetype length = selectionEnd() - from;
+            if (length == 0) {
+                from = std::clamp<qsizetype>(Line.Cursor() + event->replacementStart(), 0,
+                                             Line.Text().size());
+                length =
+                    std::clamp<qsizetype>(event->replacementLength(), 0, Line.Text().size() - from);
+            }
+            committed = Line.Replace(from, length, event->commitString(), false);
+        }
+        View.SetPreedit(preedit, cursor);
+        return committed;
+    });
 }
 
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {

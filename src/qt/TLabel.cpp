@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "TLabel.h"
 
-#include "Accessible.h"
-
 #include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -12,7 +10,6 @@
 #include <cmath>
 
 TLabel::TLabel(QWidget* parent) : QWidget(parent) {
-    InstallAccessibleFactory();
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -17,13 +17,6 @@ QString Drawn(QStringView text) {
     return shown;
 }
 
-QString Heard(QStringView text) {
-    QString heard = text.toString();
-    trajectory::PictureZeros(reinterpret_cast<char16_t*>(heard.data()),
-                             static_cast<std::size_t>(heard.size()));
-    return heard;
-}
-
 void TLineView::Place(const QFont& font, Qt::LayoutDirection direction, int width,
                       const QRect& box) {
     if (font != Font || direction != Direction || width != Width) {

@@ -17,10 +17,6 @@
 // the drawn text are positions in the line.
 QString Drawn(QStringView text);
 
-// The text as a screen reader gets it: whole, each zero (which would end it on the way there)
-// as its picture (the shell's PictureZeros).
-QString Heard(QStringView text);
-
 class TLineView {
 public:
     explicit TLineView(const TLineModel& line) : Line(line) {}

@@ -17,7 +17,6 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), Layout(std::make_unique<Ui::TForm1>()), Announcement(nullptr) {
-    InstallAccessibleFactory();
     Layout->setupUi(this);
     Announcement = new TAnnouncement(this);
     Button1 = Layout->Button1;

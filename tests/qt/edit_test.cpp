@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The edit box on the offscreen platform: what a line edit gives a user, and a cost that follows
 // what is shown rather than what the box holds.
+#include "Accessible.h"
 #include "TEdit.h"
+#include "TEditAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>
@@ -14,7 +16,136 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <functional>
 #include <optional>
+
+namespace {
+
+// What screen readers are told of the box under test while a row runs, one line an event, and
+// how many times the box told its watcher of a change.
+QObject* Watched = nullptr;
+QStringList Told;
+int Changes = 0;
+
+void Record(QAccessibleEvent* event) {
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        const auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+        Told << QStringLiteral("insert %1 %2").arg(e->changePosition()).arg(e->textInserted());
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        const auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+        Told << QStringLiteral("remove %1 %2").arg(e->changePosition()).arg(e->textRemoved());
+        break;
+    }
+    case QAccessible::TextCaretMoved:
+        Told << QStringLiteral("cursor %1")
+                    .arg(static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+        break;
+    case QAccessible::TextSelectionChanged: {
+        const auto* e = static_cast<QAccessibleTextSelectionEvent*>(event);
+        Told << QStringLiteral("selection %1 %2").arg(e->selectionStart()).arg(e->selectionEnd());
+        break;
+    }
+    case QAccessible::TextUpdated:
+        Told << QStringLiteral("update");
+        break;
+    default:
+        break;
+    }
+}
+
+// An input method composing `preedit` with its cursor at `cursor`, committing `commit`.
+void Compose(QWidget* edit, const QString& preedit, int cursor, const QString& commit = {}) {
+    QInputMethodEvent event(preedit,
+                            {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, cursor, 1)});
+    if (!commit.isEmpty()) {
+        event.setCommitString(commit);
+    }
+    QApplication::sendEvent(edit, &event);
+}
+
+// A change of a box holding "ab" with the cursor at its end: what is done first, unheard, then
+// the change, and everything screen readers are told of it, in order.
+struct TToldRow {
+    const char* name;
+    std::function<void(TEdit*)> before;
+    std::function<void(TEdit*)> change;
+    QStringList told;
+};
+
+const QList<TToldRow>& ToldRows() {
+    static const QList<TToldRow> rows = {
+        {"typed",
+         nullptr,
+         [](TEdit* e) { QTest::keyClick(e, Qt::Key_X); },
+         {"insert 2 x", "cursor 3"}},
+        {"backspace",
+         nullptr,
+         [](TEdit* e) { QTest::keyClick(e, Qt::Key_Backspace); },
+         {"remove 1 b", "cursor 1"}},
+        {"typed over the selection",
+         [](TEdit* e) { e->setSelection(0, 1); },
+         [](TEdit* e) { QTest::keyClick(e, Qt::Key_7); },
+         {"remove 0 a", "insert 0 7", "cursor 1"}},
+        {"left",
+         nullptr,
+         [](TEdit* e) { QTest::keyClick(e, Qt::Key_Left); },
+         {"cursor 1", "selection 1 1"}},
+        {"shift+left",
+         nullptr,
+         [](TEdit* e) { QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier); },
+         {"cursor 1", "selection 1 2"}},
+        {"all selected, the cursor staying",
+         nullptr,
+         [](TEdit* e) { e->selectAll(); },
+         {"selection 0 2"}},
+        {"replaced by the program",
+         nullptr,
+         [](TEdit* e) { e->setText(QStringLiteral("20")); },
+         {"remove 0 ab", "insert 0 20", "cursor 2"}},
+        {"a zero heard as its picture",
+         nullptr,
+         [](TEdit* e) { e->setText(QString(QChar(0))); },
+         {"remove 0 ab", QStringLiteral(u"insert 0 \u2400"), "cursor 1"}},
+        {"typing undone",
+         [](TEdit* e) { QTest::keyClicks(e, QStringLiteral("xy")); },
+         [](TEdit* e) { e->undo(); },
+         {"remove 2 xy", "cursor 2"}},
+        {"nothing to undo", nullptr, [](TEdit* e) { e->undo(); }, {}},
+        {"moved nowhere", nullptr, [](TEdit* e) { QTest::keyClick(e, Qt::Key_End); }, {}},
+        {"a longer limit", nullptr, [](TEdit* e) { e->setMaxLength(10); }, {}},
+        {"composing begins",
+         nullptr,
+         [](TEdit* e) { Compose(e, QStringLiteral("n"), 1); },
+         {"insert 2 n", "cursor 3"}},
+        {"composing goes on",
+         [](TEdit* e) { Compose(e, QStringLiteral("n"), 1); },
+         [](TEdit* e) { Compose(e, QStringLiteral("ni"), 2); },
+         {"remove 2 n", "insert 2 ni", "cursor 4"}},
+        {"the composing cursor moves",
+         [](TEdit* e) { Compose(e, QStringLiteral("ni"), 2); },
+         [](TEdit* e) { Compose(e, QStringLiteral("ni"), 1); },
+         {"cursor 3"}},
+        {"composed text committed",
+         [](TEdit* e) { Compose(e, QStringLiteral("ni"), 2); },
+         [](TEdit* e) { Compose(e, {}, 0, QStringLiteral(u"\u4f60")); },
+         {"remove 2 ni", QStringLiteral(u"insert 2 \u4f60"), "cursor 3"}},
+        {"composing cancelled",
+         [](TEdit* e) { Compose(e, QStringLiteral("n"), 1); },
+         [](TEdit* e) { Compose(e, {}, 0); },
+         {"remove 2 n", "cursor 2"}},
+        {"moved while composing",
+         [](TEdit* e) { Compose(e, QStringLiteral("n"), 1); },
+         [](TEdit* e) { e->setCursorPosition(0); },
+         {"remove 2 n", "insert 0 n", "cursor 1", "selection 0 0"}},
+        {"nothing composed, nothing committed", nullptr, [](TEdit* e) { Compose(e, {}, 0); }, {}},
+    };
+    return rows;
+}
+
+} // namespace
 
 class EditTest : public QObject {
     Q_OBJECT
@@ -42,7 +173,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&*window));
         edit->setFocus(Qt::MouseFocusReason);
     }
-    void cleanup() { window.reset(); }
+    void cleanup() {
+        TEdit::Watch(&TEditAccessible::Changed);
+        Watched = nullptr;
+        window.reset();
+    }
 
     void sizedLikeALineEdit() {
         QLineEdit line(&*window);
@@ -227,6 +362,65 @@ private slots:
         QCOMPARE(edit->inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
     }
 
+    // Every change of the box, what an input method composes included, tells screen readers once
+    // what it did to the text they read, to its cursor and to its selection; a change that
+    // changes nothing tells nothing.
+    void screenReadersAreToldOfEachChange_data() {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < ToldRows().size(); ++i) {
+            QTest::newRow(ToldRows()[i].name) << i;
+        }
+    }
+    void screenReadersAreToldOfEachChange() {
+        QFETCH(int, row);
+        const TToldRow& r = ToldRows()[row];
+        edit->setText(QStringLiteral("ab"));
+        if (r.before) {
+            r.before(edit);
+        }
+        // As the program's watcher does while a screen reader listens, with the events heard
+        // here (the offscreen platform has no screen reader to hand them to).
+        TEdit::Watch([](TEdit& e, const TEditChange& change) {
+            if (&e == Watched) {
+                ++Changes;
+                TEditAccessible::Tell(e, change, Record);
+            }
+        });
+        Watched = edit;
+        Told.clear();
+        Changes = 0;
+        r.change(edit);
+        QCOMPARE(Told, r.told);
+        QCOMPARE(Changes, r.told.isEmpty() ? 0 : 1);
+    }
+
+    // While an input method composes, a screen reader reads the text as the box draws it: what
+    // is composed at the cursor, the cursor inside it; its offsets past that are the line's
+    // after the composed text.
+    void composedTextIsReadWhereItIsDrawn() {
+        edit->setText(QStringLiteral("1234"));
+        edit->setCursorPosition(2);
+        Compose(edit, QStringLiteral("xyz"), 1);
+        QCOMPARE(edit->text(), QStringLiteral("1234"));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(edit);
+        QAccessibleTextInterface* text = a->textInterface();
+        QCOMPARE(text->characterCount(), 7);
+        QCOMPARE(text->text(0, 7), QStringLiteral("12xyz34"));
+        QCOMPARE(text->text(1, 6), QStringLiteral("2xyz3"));
+        QCOMPARE(a->text(QAccessible::Value), QStringLiteral("12xyz34"));
+        QCOMPARE(text->cursorPosition(), 3);
+        text->setSelection(0, 6, 7); // the "4", past what is composed
+        QCOMPARE(edit->selectedText(), QStringLiteral("4"));
+        // The cursor went to the end of the selection, and what is composed with it.
+        QCOMPARE(text->text(0, 7), QStringLiteral("1234xyz"));
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(3, 4));
+        Compose(edit, {}, 0);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("1234"));
+    }
+
     void screenReaderGetsTheWholeText() {
         edit->setAccessibleName(QStringLiteral("Initial speed"));
         edit->setText(QStringLiteral("2") + QChar(0) + QStringLiteral("0"));
@@ -266,6 +460,7 @@ private slots:
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallAccessibleFactory(); // as the program's application object does
     EditTest test;
     return QTest::qExec(&test, argc, argv);
 }
