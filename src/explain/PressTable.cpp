@@ -4,7 +4,7 @@
 #include "Numbers.h"
 #include "PassingWindow.h"
 
-#include <algorithm>
+#include <bitset>
 #include <cmath>
 
 namespace trajectory::explain {
@@ -51,8 +51,8 @@ Extended Scaled(Extended value, int exponent) noexcept {
 }
 
 // A whole number's digits with the last `decimals` of them after the decimal separator.
-std::string WithDecimals(Extended whole, std::size_t decimals, char decimal) {
-    std::string digits = std::to_string(static_cast<unsigned long long>(whole));
+std::string WithDecimals(long long whole, std::size_t decimals, char decimal) {
+    std::string digits = std::to_string(whole);
     if (digits.size() <= decimals) {
         digits.insert(0, decimals + 1 - digits.size(), '0');
     }
@@ -90,28 +90,27 @@ bool Examined(const TScanRecord& scan, std::int32_t angle) {
     return angle >= 0 && angle <= 90 && angle < scan.Examined;
 }
 
-// Adds an angle that the press did not append, once, keeping the list in order.
-void AddMiss(std::vector<TShownAngle>& shown, const TScanRecord& scan, std::int32_t angle) {
-    if (!Examined(scan, angle) || scan.Appended.test(static_cast<std::size_t>(angle))) {
-        return;
+// The angles shown: marks each angle that the press did not append as a miss to show.
+struct TShown {
+    const TScanRecord& Scan;
+    std::bitset<91> Misses;
+
+    void Miss(std::int32_t angle) {
+        if (Examined(Scan, angle) && !Scan.Appended.test(static_cast<std::size_t>(angle))) {
+            Misses.set(static_cast<std::size_t>(angle));
+        }
     }
-    const auto at =
-        std::lower_bound(shown.begin(), shown.end(), angle,
-                         [](const TShownAngle& a, std::int32_t b) { return a.Angle < b; });
-    if (at == shown.end() || at->Angle != angle) {
-        shown.insert(at, {angle, false});
-    }
-}
+};
 
 // The nearest misses of a press that appended no angle.
-std::vector<TShownAngle> Misses(const TScanRecord& scan) {
-    std::vector<TShownAngle> shown;
+void NearestMisses(TShown& shown) {
+    const TScanRecord& scan = shown.Scan;
     const TWhyNone why = WhyNone(scan);
     if (why.Reason == TNoneReason::BetweenDegrees) {
         for (int i = 0; i < why.Window.Count; ++i) {
             const TAngleInterval& interval = why.Window.Intervals[static_cast<std::size_t>(i)];
-            AddMiss(shown, scan, static_cast<std::int32_t>(std::floor(interval.From)));
-            AddMiss(shown, scan, static_cast<std::int32_t>(std::ceil(interval.To)));
+            shown.Miss(static_cast<std::int32_t>(std::floor(interval.From)));
+            shown.Miss(static_cast<std::int32_t>(std::ceil(interval.To)));
         }
     } else if (why.Reason == TNoneReason::TooSlow) {
         // The throw that comes down farthest, nearest to S.
@@ -126,38 +125,36 @@ std::vector<TShownAngle> Misses(const TScanRecord& scan) {
         }
         if (best > 0) {
             for (std::int32_t a = best - 1; a <= best + 1; ++a) {
-                AddMiss(shown, scan, a);
+                shown.Miss(a);
             }
         }
     }
-    return shown;
 }
 
 } // namespace
 
 std::vector<TShownAngle> ShownAngles(const TScanRecord& scan) {
+    TShown shown{scan, {}};
     if (scan.FieldsRead < 3) {
         return {};
     }
     if (scan.Appended.none()) {
-        return Misses(scan);
+        NearestMisses(shown);
     }
-    std::vector<TShownAngle> shown;
-    const auto appended = [&](std::int32_t a) {
-        return a >= 0 && a <= 90 && scan.Appended.test(static_cast<std::size_t>(a));
-    };
     for (std::int32_t a = 0; a <= 90; ++a) {
-        if (appended(a)) {
-            if (!appended(a - 1)) {
-                AddMiss(shown, scan, a - 1);
-            }
-            shown.push_back({a, true});
-            if (!appended(a + 1)) {
-                AddMiss(shown, scan, a + 1);
-            }
+        if (scan.Appended.test(static_cast<std::size_t>(a))) {
+            shown.Miss(a - 1);
+            shown.Miss(a + 1);
         }
     }
-    return shown;
+    std::vector<TShownAngle> angles;
+    for (std::int32_t a = 0; a <= 90; ++a) {
+        const bool passes = scan.Appended.test(static_cast<std::size_t>(a));
+        if (passes || shown.Misses.test(static_cast<std::size_t>(a))) {
+            angles.push_back({a, passes});
+        }
+    }
+    return angles;
 }
 
 std::string FigureText(Extended value, char decimal, bool data) {
@@ -166,11 +163,13 @@ std::string FigureText(Extended value, char decimal, bool data) {
     }
     const Extended magnitude = std::fabs(value);
     std::string text = value < 0 ? (data ? "-" : "−") : "";
+    // Rounded in double, whose 53 bits hold the ten or four digits written.
     if (magnitude >= 0.01L && magnitude < 1e6L) {
-        return text + WithDecimals(std::round(magnitude * 10000), 4, decimal);
+        return text +
+               WithDecimals(std::llround(static_cast<double>(magnitude) * 10000), 4, decimal);
     }
     int exponent = DecimalExponent(magnitude);
-    Extended whole = std::round(Scaled(magnitude, 3 - exponent));
+    long long whole = std::llround(static_cast<double>(Scaled(magnitude, 3 - exponent)));
     if (whole >= 10000) { // 9.9996 rounded up into the next power
         whole = 1000;
         ++exponent;
@@ -190,25 +189,12 @@ std::string_view TPressTable::Header(TColumn column, TLanguage language) noexcep
 }
 
 TPressTable::TPressTable(const TScanRecord& scan, TLanguage language, char decimal)
-    : Language_(language), Decimal(decimal) {
+    : Language_(language), Decimal(decimal), H(scan.H) {
     for (const TShownAngle& shown : ShownAngles(scan)) {
-        TTableRow row;
-        row.Figures = PathFigures(shown.Angle, scan.V0, scan.S, scan.H);
-        row.Passes = shown.Passes;
-        const TPathFigures& f = row.Figures;
-        const Extended figures[] = {f.HeightAtS,  f.AboveGround,  f.BelowH,     f.TimeToS,
-                                    f.ApexHeight, f.ApexDistance, f.FlightTime, f.Landing};
-        row.Cells[0] = row.Data[0] = std::to_string(shown.Angle);
-        row.Cells[1] = row.Data[1] = Text(ResultText(f, scan.H), language);
-        for (std::size_t i = 0; i < std::size(figures); ++i) {
-            row.Cells[i + 2] = FigureText(figures[i], decimal);
-            row.Data[i + 2] = FigureText(figures[i], decimal, true);
-        }
-        Rows_.push_back(std::move(row));
+        Rows_.push_back({PathFigures(shown.Angle, scan.V0, scan.S, scan.H), shown.Passes});
     }
     if (!Rows_.empty()) {
-        const bool misses = scan.Appended.none();
-        Caption_ = Fill(Text(misses ? TText::TableCaptionMisses : TText::TableCaption, language),
+        Caption_ = Fill(Text(TText::TableCaption, language),
                         {FieldText(scan.V0, decimal), FieldText(scan.S, decimal),
                          FieldText(scan.H, decimal), FieldText(static_cast<double>(G), decimal),
                          FieldText(static_cast<double>(PI), decimal)});
@@ -225,61 +211,53 @@ int TPressTable::RowOf(std::int32_t angle) const noexcept {
 }
 
 std::string TPressTable::Spoken(std::size_t row) const {
-    const auto& c = Rows_.at(row).Cells;
+    const auto cell = [&](std::size_t column) { return Cell(row, column); };
     return Fill(Text(TText::TableSpoken, Language_),
-                {c[0], c[1], c[2], c[4], c[5], c[6], c[7], c[8], c[9]});
+                {cell(0), cell(1), cell(2), cell(4), cell(5), cell(6), cell(7), cell(8), cell(9)});
 }
 
-namespace {
+std::string TPressTable::Cell(std::size_t row, std::size_t column, bool data) const {
+    const TPathFigures& f = Rows_.at(row).Figures;
+    if (column == 0) {
+        return std::to_string(f.Angle);
+    }
+    if (column == 1) {
+        return std::string(Text(ResultText(f, H), Language_));
+    }
+    const Extended figures[] = {f.HeightAtS,  f.AboveGround,  f.BelowH,     f.TimeToS,
+                                f.ApexHeight, f.ApexDistance, f.FlightTime, f.Landing};
+    return FigureText(figures[column - 2], Decimal, data);
+}
 
-// The header and the rows, each field written by `field`, separated and ended as given.
-template <class Field>
-std::string Lines(const TPressTable& table, std::string_view separator, std::string_view end,
-                  Field&& field) {
-    std::string text;
-    const auto line = [&](auto&& cell) {
+// The header and the rows: in a CSV its separator between fields, each quoted where it holds
+// the separator or a quote, and CR LF after each line; otherwise tabs and line feeds.
+std::string TPressTable::Lines(bool csv) const {
+    const char separator = !csv ? '\t' : Decimal == ',' ? ';' : ',';
+    std::string text = csv ? "\xEF\xBB\xBF" : "";
+    for (std::size_t row = 0; row <= Rows_.size(); ++row) {
         for (std::size_t i = 0; i < ColumnCount; ++i) {
+            const std::string cell = row == 0
+                                         ? std::string(Header(static_cast<TColumn>(i), Language_))
+                                         : Cell(row - 1, i, true);
             if (i > 0) {
                 text += separator;
             }
-            field(text, cell(i));
+            if (csv && cell.find_first_of({separator, '"'}) != std::string::npos) {
+                text += '"';
+                for (const char c : cell) {
+                    text += c;
+                    if (c == '"') {
+                        text += '"';
+                    }
+                }
+                text += '"';
+            } else {
+                text += cell;
+            }
         }
-        text += end;
-    };
-    line([&](std::size_t i) {
-        return TPressTable::Header(static_cast<TColumn>(i), table.Language());
-    });
-    for (const TTableRow& row : table.Rows()) {
-        line([&](std::size_t i) { return std::string_view(row.Data[i]); });
+        text += csv ? "\r\n" : "\n";
     }
     return text;
-}
-
-} // namespace
-
-std::string TPressTable::Tsv() const {
-    return Lines(*this, "\t", "\n", [](std::string& text, std::string_view cell) { text += cell; });
-}
-
-std::string TPressTable::Csv() const {
-    const char separator = Decimal == ',' ? ';' : ',';
-    return "\xEF\xBB\xBF" +
-           Lines(*this, std::string_view(&separator, 1), "\r\n",
-                 [separator](std::string& text, std::string_view cell) {
-                     if (cell.find_first_of(std::string{separator, '"', '\r', '\n'}) ==
-                         std::string_view::npos) {
-                         text += cell;
-                         return;
-                     }
-                     text += '"';
-                     for (const char c : cell) {
-                         text += c;
-                         if (c == '"') {
-                             text += '"';
-                         }
-                     }
-                     text += '"';
-                 });
 }
 
 } // namespace trajectory::explain

@@ -12,7 +12,6 @@
 #include "PathFigures.h"
 #include "Texts.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,8 +58,6 @@ std::string FigureText(Extended value, char decimal, bool data = false);
 struct TTableRow {
     TPathFigures Figures;
     bool Passes = false;
-    std::array<std::string, ColumnCount> Cells; // as shown
-    std::array<std::string, ColumnCount> Data;  // as a spreadsheet reads them
 };
 
 class TPressTable {
@@ -75,6 +72,10 @@ public:
     static std::string_view Header(TColumn column, TLanguage language) noexcept;
     const std::vector<TTableRow>& Rows() const noexcept { return Rows_; }
 
+    // A cell's text as shown (data: as a spreadsheet reads it): the angle, the result at S,
+    // or a figure.
+    std::string Cell(std::size_t row, std::size_t column, bool data = false) const;
+
     // The row of an angle, or -1.
     int RowOf(std::int32_t angle) const noexcept;
 
@@ -83,15 +84,18 @@ public:
 
     // The header and the rows as a spreadsheet pastes them: cells separated by tabs, rows by
     // line feeds.
-    std::string Tsv() const;
+    std::string Tsv() const { return Lines(false); }
     // The same as a CSV file: UTF-8 with its byte order mark (so that a spreadsheet reads the
     // letters right), rows ended by CR LF, fields separated by "," or, where the decimal
     // separator is a comma, by ";", and quoted where they hold the separator or a quote.
-    std::string Csv() const;
+    std::string Csv() const { return Lines(true); }
 
 private:
+    std::string Lines(bool csv) const;
+
     TLanguage Language_;
     char Decimal;
+    double H;
     std::string Caption_;
     std::vector<TTableRow> Rows_;
 };

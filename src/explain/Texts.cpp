@@ -18,19 +18,11 @@ struct TRow {
 // sign stands after its number without a space in both.
 constexpr TRow Rows[] = {
     {TText::TableCaption,
-     "Every angle that passes and its nearest neighbours that do not, at V0 = {1} m/s, S = {2} m, "
-     "H = {3} m; heights and distances in metres, times in seconds; g = {4} m/s², angles "
-     "converted with π = {5}, as the calculator does.",
-     "Все проходящие углы и ближайшие к ним непроходящие при V0 = {1} м/с, S = {2} м, H = {3} м; "
-     "высоты и расстояния в метрах, время в секундах; g = {4} м/с², углы переведены в радианы "
-     "с π = {5}, как в калькуляторе."},
-    {TText::TableCaptionMisses,
-     "No angle passes at V0 = {1} m/s, S = {2} m, H = {3} m: the nearest misses; heights and "
-     "distances in metres, times in seconds; g = {4} m/s², angles converted with π = {5}, as the "
-     "calculator does.",
-     "При V0 = {1} м/с, S = {2} м, H = {3} м ни один угол не проходит: ближайшие промахи; высоты "
-     "и расстояния в метрах, время в секундах; g = {4} м/с², углы переведены в радианы с π = {5}, "
-     "как в калькуляторе."},
+     "At V0 = {1} m/s, S = {2} m, H = {3} m: each angle that passes and the nearest that do "
+     "not; metres and seconds; g = {4} m/s², angles converted with π = {5}, as the calculator "
+     "does.",
+     "При V0 = {1} м/с, S = {2} м, H = {3} м: проходящие углы и ближайшие непроходящие; метры и "
+     "секунды; g = {4} м/с², углы переведены в радианы с π = {5}, как в калькуляторе."},
     {TText::TableAngle, "Angle, °", "Угол, °"},
     {TText::TableResult, "At S", "У S"},
     {TText::TableHeightAtS, "Height at S, m", "Высота у S, м"},
@@ -51,7 +43,6 @@ constexpr TRow Rows[] = {
      "{7} m; flight {8} s; lands at {9} m.",
      "{1}°, {2}: высота у S {3} м, запас до H {4} м; достигает S за {5} с; вершина высотой {6} м "
      "на расстоянии {7} м; полёт {8} с; падает на {9} м."},
-    {TText::TableName, "Table of the throws", "Таблица бросков"},
     {TText::TableCopy, "Copy the table", "Копировать таблицу"},
     {TText::TableCopied, "The table is copied: paste it into a spreadsheet.",
      "Таблица скопирована: вставьте её в электронную таблицу."},

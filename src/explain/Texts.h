@@ -25,8 +25,7 @@ std::string_view LanguageTag(TLanguage language) noexcept;
 enum class TText : std::uint8_t {
     // The table of a press: its caption, the header of each column, a path's result at S, the
     // figures of a row said in a sentence, and what the table offers
-    TableCaption,       // {1}: V0; {2}: S; {3}: H; {4}: g; {5}: pi
-    TableCaptionMisses, // the same, for a press in which no angle passes
+    TableCaption, // {1}: V0; {2}: S; {3}: H; {4}: g; {5}: pi
     TableAngle,
     TableResult,
     TableHeightAtS,
@@ -44,7 +43,6 @@ enum class TText : std::uint8_t {
     TableAtH,
     TableSpoken, // {1}: the angle; {2}: its result; {3}: height at S; {4}: margin to H; {5}: time
                  // to S; {6}, {7}: apex height and distance; {8}: time of flight; {9}: landing
-    TableName,
     TableCopy,
     TableCopied,
     TableSave,

@@ -97,7 +97,20 @@ void TPictureView::Point(const emscripten::val& event) {
     }
 }
 
-void TPictureView::Highlight(int path) {
+void TPictureView::HighlightAngle(std::int32_t angle) {
+    if (!Picture) {
+        return;
+    }
+    int path = -1;
+    for (std::size_t i = 0; i < Picture->Paths().size(); ++i) {
+        if (Picture->Paths()[i].Angle == angle) {
+            path = static_cast<int>(i);
+        }
+    }
+    Highlight(path, false);
+}
+
+void TPictureView::Highlight(int path, bool tell) {
     if (path == Hot) {
         return;
     }
@@ -113,6 +126,9 @@ void TPictureView::Highlight(int path) {
         Readout.set("textContent", Picture->Paths()[static_cast<std::size_t>(Hot)].Name);
     } else {
         Readout.set("textContent", std::string(Hint));
+    }
+    if (tell) {
+        Form1->Table.Mark(Hot >= 0 ? Picture->Paths()[static_cast<std::size_t>(Hot)].Angle : -1);
     }
 }
 

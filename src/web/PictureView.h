@@ -9,6 +9,7 @@
 
 #include <emscripten/val.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace trajectory::web {
@@ -24,6 +25,12 @@ public:
     // Draws what a press found, at the width that the page gives the picture now.
     void Show(const TPressFound& press);
 
+    // Highlights the path of an angle with its figures (-1, or an angle not drawn: none).
+    void HighlightAngle(std::int32_t angle);
+
+    // The language of the reader, from the browser's languages.
+    explain::TLanguage ReaderLanguage() const noexcept { return Language; }
+
     // What the browser calls (main.cpp registers them), each inside the application's error
     // guard: the pointer moved or went down on the picture, left it, and the save link clicked.
     static void PointerMoved(emscripten::val event);
@@ -32,7 +39,8 @@ public:
 
 private:
     void Point(const emscripten::val& event);
-    void Highlight(int path);
+    // tell: whether the table is told, to mark the path's row (not when the choice came from it).
+    void Highlight(int path, bool tell = true);
     void Save();
 
     emscripten::val Area;

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Connections.h"
+#include "Panes.h"
 #include "Press.h"
 #include "Unit1Layout.h"
 
@@ -40,7 +41,7 @@ const char* DomEventOf(layout::TEvent event) {
 TForm1::TForm1()
     : Button1("Button1"), Edit1("Edit1"), Edit2("Edit2"), Edit3("Edit3"), Label1("Label1"),
       Label2("Label2"), Label3("Label3"), Label4("Label4"), Label5("Label5"), Label6("Label6"),
-      Label7("Label7"), Label8("Label8"), Label9("Label9") {
+      Label7("Label7"), Label8("Label8"), Label9("Label9"), Table(Picture.ReaderLanguage()) {
     for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
         const layout::TConnection& connection = layout::Connections[i];
         trajectory::web::Listen(ElementById(connection.Sender), DomEventOf(connection.Event),
@@ -84,6 +85,7 @@ void TForm1::Button1Click(TControl* /*Sender*/) {
             // The picture first: it reads its width from the page, which is laid out as it
             // was until Label8 changes.
             Picture.Show(found);
+            Table.Show(found);
             if (!appended.empty()) {
                 Label8.SetCaption(Label8.Caption() + appended);
             }
@@ -92,7 +94,7 @@ void TForm1::Button1Click(TControl* /*Sender*/) {
         &found);
 }
 
-void TForm1::Announce(const std::string& text) {
+void TForm1::Announce(const std::string& text, std::string_view language) {
     if (text.empty()) {
         return;
     }
@@ -103,17 +105,24 @@ void TForm1::Announce(const std::string& text) {
     // does), and a press that appends what the last one did is still heard.
     static int turn = 0;
     turn = 1 - turn;
-    ElementById(turn == 0 ? "Announcement0" : "Announcement1")
-        .set("textContent", turn == 0 ? text : text + "\u00a0");
+    val region = ElementById(turn == 0 ? "Announcement0" : "Announcement1");
+    region.set("lang", std::string(language));
+    region.set("textContent", turn == 0 ? text : text + "\u00a0");
     ElementById(turn == 0 ? "Announcement1" : "Announcement0").set("textContent", std::string());
 }
 
 void TForm1::FormKeyDown(const val& event) {
-    if (event["key"].as<std::string>() != "Tab" || event["altKey"].as<bool>() ||
-        event["ctrlKey"].as<bool>() || event["metaKey"].as<bool>()) {
+    const std::string key = event["key"].as<std::string>();
+    if (event["altKey"].as<bool>() || event["ctrlKey"].as<bool>() || event["metaKey"].as<bool>()) {
+        return;
+    }
+    if (trajectory::web::PaneKeyDown(event, key)) {
         return;
     }
     const bool back = event["shiftKey"].as<bool>();
+    if (key != "Tab") {
+        return;
+    }
     const val container = ElementById("Form1");
     const val controls = container.call<val>("querySelectorAll", std::string("input, button"));
     const int count = controls["length"].as<int>();

@@ -4,8 +4,13 @@
 
 #include "Controls.h"
 #include "PictureView.h"
+#include "TableView.h"
 
 #include <emscripten/val.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 class TForm1 {
 public:
@@ -32,8 +37,9 @@ public:
     trajectory::web::TLabel Label7;
     trajectory::web::TLabel Label8;
     trajectory::web::TLabel Label9;
-    // Beside the form: the picture of the last press.
+    // Beside the form: the picture of the last press, and under it its table.
     trajectory::web::TPictureView Picture;
+    trajectory::web::TTableView Table;
 
     // The press of Button1: converts the three fields and appends every qualifying launch angle
     // to Label8. Errors leave it as exceptions, with the angles found before the fault shown.
@@ -41,7 +47,10 @@ public:
 
     // Tab and Shift+Tab stay inside the form, as in a window: from the last control Tab wraps
     // to the first. An edit box entered by the keyboard selects its whole text (the browser
-    // does so itself within the order).
+    // does so itself within the order). F6 and Shift+F6 go to the next and the previous of the
+    // page's panes (the form, the picture, the table), inside which Tab goes round; in the
+    // picture the arrow keys, and in the table Up and Down, step the chosen angle, Home and End
+    // to the first and the last.
     void FormKeyDown(const emscripten::val& event);
 
     // A press of the mouse on the form beside its edit boxes and button (a label, the form's
@@ -55,9 +64,13 @@ public:
     static void KeyDown(emscripten::val event);
     static void MouseDown(emscripten::val event);
 
-private:
-    // Has a screen reader say text once (the page's live status); an empty text says nothing.
-    static void Announce(const std::string& text);
+    // Has a screen reader say text once (the page's live status), in the language of the tag;
+    // an empty text says nothing.
+    static void Announce(const std::string& text, std::string_view language = "en");
+
+    // Highlights an angle's path and marks its row; speak: its figures are said, reveal: its
+    // row is brought into view.
+    void Choose(std::int32_t angle, bool speak, bool reveal);
 };
 
 // The program's one form.

@@ -14,6 +14,7 @@ EMSCRIPTEN_BINDINGS(trajectory_page) {
     emscripten::function("PicturePointerMoved", &trajectory::web::TPictureView::PointerMoved);
     emscripten::function("PicturePointerLeft", &trajectory::web::TPictureView::PointerLeft);
     emscripten::function("PictureSaveClicked", &trajectory::web::TPictureView::SaveClicked);
+    emscripten::function("TableEvent", &trajectory::web::TTableView::Event);
     emscripten::function("ErrorDialogOk", &trajectory::web::ErrorDialogOk);
     emscripten::function("ErrorDialogCancel", &trajectory::web::ErrorDialogCancel);
     emscripten::function("ErrorDialogClosed", &trajectory::web::ErrorDialogClosed);

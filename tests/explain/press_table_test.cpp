@@ -106,8 +106,11 @@ std::vector<std::string> Cells(const TPressTable& table, std::int32_t angle) {
     if (row < 0) {
         return {};
     }
-    const auto& cells = table.Rows()[static_cast<std::size_t>(row)].Cells;
-    return {cells.begin(), cells.end()};
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < ColumnCount; ++i) {
+        cells.push_back(table.Cell(static_cast<std::size_t>(row), i));
+    }
+    return cells;
 }
 
 // Rows worked by hand with tan and cos of the calculator's radians (66° is 1.151333... rad)
@@ -205,20 +208,36 @@ TEST(PressTable, EveryRowAgreesWithTheScan) {
         const TPressTable table(scan, TLanguage::English, '.');
         EXPECT_EQ(table.Caption().empty(), table.Rows().empty());
         std::size_t passing = 0;
-        for (const TTableRow& row : table.Rows()) {
+        for (std::size_t r = 0; r < table.Rows().size(); ++r) {
+            const TTableRow& row = table.Rows()[r];
+            const std::string result = table.Cell(r, 1);
             const auto angle = static_cast<std::size_t>(row.Figures.Angle);
             const double l = static_cast<double>(row.Figures.HeightAtS);
             EXPECT_EQ(row.Passes, scan.Appended.test(angle)) << angle;
-            EXPECT_EQ(row.Passes, row.Cells[1] == "passes") << angle;
+            EXPECT_EQ(row.Passes, result == "passes") << angle;
             if (!row.Passes) {
-                EXPECT_EQ(row.Cells[1],
-                          l <= 0 ? (l == 0 ? "at the ground at S" : "below the ground at S")
-                                 : (l == scan.H ? "at H at S" : "above H at S"))
+                EXPECT_EQ(result, l <= 0 ? (l == 0 ? "at the ground at S" : "below the ground at S")
+                                         : (l == scan.H ? "at H at S" : "above H at S"))
                     << angle;
             }
             passing += row.Passes;
         }
         EXPECT_EQ(passing, scan.Appended.count());
+    }
+}
+
+// The page writes the header and the results into its markup as they are.
+TEST(PressTable, TextsHoldNoCharacterThatMarkupReserves) {
+    for (const TLanguage language : {TLanguage::English, TLanguage::Russian}) {
+        std::string texts;
+        for (std::size_t i = 0; i < ColumnCount; ++i) {
+            texts += TPressTable::Header(static_cast<TColumn>(i), language);
+        }
+        for (const TText result : {TText::TablePasses, TText::TableBelowGround,
+                                   TText::TableAtGround, TText::TableAboveH, TText::TableAtH}) {
+            texts += Text(result, language);
+        }
+        EXPECT_EQ(texts.find_first_of("<&\""), std::string::npos) << texts;
     }
 }
 
@@ -233,15 +252,14 @@ TEST(PressTable, SpokenRowHasEveryFigureButTheRepeatedHeight) {
         "37°, выше H у S: высота у S 5,2966 м, запас до H −0,2966 м; достигает S за 1,8777 с; "
         "вершина высотой 7,3775 м на расстоянии 19,5939 м; полёт 2,4528 с; падает на "
         "39,1878 м.");
-    EXPECT_EQ(
-        english.Caption(),
-        "Every angle that passes and its nearest neighbours that do not, at V0 = 20 m/s, "
-        "S = 30 m, H = 5 m; heights and distances in metres, times in seconds; g = 9.81 m/s², "
-        "angles converted with π = 3.14, as the calculator does.");
+    EXPECT_EQ(english.Caption(),
+              "At V0 = 20 m/s, S = 30 m, H = 5 m: each angle that passes and the nearest that do "
+              "not; metres and seconds; g = 9.81 m/s², angles converted with π = 3.14, as the "
+              "calculator does.");
     EXPECT_EQ(TPressTable(Pressed("5", "30", "5"), TLanguage::Russian, ',').Caption(),
-              "При V0 = 5 м/с, S = 30 м, H = 5 м ни один угол не проходит: ближайшие промахи; "
-              "высоты и расстояния в метрах, время в секундах; g = 9,81 м/с², углы переведены в "
-              "радианы с π = 3,14, как в калькуляторе.");
+              "При V0 = 5 м/с, S = 30 м, H = 5 м: проходящие углы и ближайшие непроходящие; метры "
+              "и секунды; g = 9,81 м/с², углы переведены в радианы с π = 3,14, как в "
+              "калькуляторе.");
 }
 
 // What a spreadsheet reads: the header and a line a row, numbers with the reader's decimal

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+#include "TableView.h"
+
+#include "Application.h"
+#include "Controls.h"
+#include "NumberEntry.h"
+#include "Unit1.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace trajectory::web {
+
+using emscripten::val;
+using explain::TColumn;
+using explain::TText;
+
+TTableView::TTableView(explain::TLanguage language)
+    : Area(ElementById("TableArea")), Caption(ElementById("TableCaption")),
+      Rows(ElementById("TableRows")), SaveLink(ElementById("TableSave")), Language(language) {
+    if (Area.isNull()) {
+        return;
+    }
+    const std::string tag(explain::LanguageTag(language));
+    Area.set("lang", tag);
+    std::string header;
+    for (std::size_t i = 0; i < explain::ColumnCount; ++i) {
+        header += "<th scope=\"col\">";
+        // The table's own texts: none holds a character that markup reserves.
+        header += explain::TPressTable::Header(static_cast<TColumn>(i), language);
+        header += "</th>";
+    }
+    ElementById("TableHeader").set("innerHTML", header);
+    ElementById("TableCopy").set("textContent", std::string(Text(TText::TableCopy, language)));
+    SaveLink.set("textContent", std::string(Text(TText::TableSave, language)));
+    val hint = ElementById("KeysHint");
+    hint.set("textContent", std::string(Text(TText::KeysHint, language)));
+    hint.set("lang", tag);
+    Listen(Rows, "click", "TableEvent", RowClicked);
+    Listen(ElementById("TableCopy"), "click", "TableEvent", CopyClicked);
+    Listen(SaveLink, "click", "TableEvent", SaveClicked);
+}
+
+void TTableView::Show(const TPressFound& press) {
+    if (Area.isNull()) {
+        return;
+    }
+    Table.emplace(press.Scan, Language, FormatSettings.DecimalSeparator);
+    Current = -1;
+    std::string rows;
+    for (std::size_t row = 0; row < Table->Rows().size(); ++row) {
+        const std::string angle = Table->Cell(row, 0);
+        rows += Table->Rows()[row].Passes ? "<tr class=\"pass\" data-angle=\""
+                                          : "<tr class=\"miss\" data-angle=\"";
+        rows += angle;
+        rows += "\"><th scope=\"row\">";
+        rows += angle;
+        rows += "</th>";
+        for (std::size_t i = 1; i < explain::ColumnCount; ++i) {
+            rows += "<td>";
+            rows += Table->Cell(row, i);
+            rows += "</td>";
+        }
+        rows += "</tr>";
+    }
+    Rows.set("innerHTML", rows);
+    Caption.set("textContent", Table->Caption());
+    Area.set("hidden", Table->Rows().empty());
+}
+
+void TTableView::Mark(std::int32_t angle) {
+    if (!Table) {
+        return;
+    }
+    const int row = Table->RowOf(angle);
+    if (row == Current) {
+        return;
+    }
+    const val rows = Rows["rows"];
+    if (Current >= 0) {
+        rows[Current].call<void>("removeAttribute", std::string("aria-current"));
+    }
+    Current = row;
+    if (Current >= 0) {
+        rows[Current].call<void>("setAttribute", std::string("aria-current"), std::string("true"));
+    }
+}
+
+std::int32_t TTableView::Stepped(TStep step) const noexcept {
+    if (!Table || Table->Rows().empty()) {
+        return -1;
+    }
+    const int last = static_cast<int>(Table->Rows().size()) - 1;
+    int row = 0;
+    switch (step) {
+    case TStep::Previous:
+        row = Current < 0 ? last : (Current > 0 ? Current - 1 : 0);
+        break;
+    case TStep::Next:
+        row = Current < 0 ? 0 : (Current < last ? Current + 1 : last);
+        break;
+    case TStep::First:
+        break;
+    case TStep::Last:
+        row = last;
+        break;
+    }
+    return Table->Rows()[static_cast<std::size_t>(row)].Figures.Angle;
+}
+
+explain::TSentence TTableView::Spoken() const {
+    return {Table && Current >= 0 ? Table->Spoken(static_cast<std::size_t>(Current))
+                                  : std::string(),
+            explain::LanguageTag(Language)};
+}
+
+void TTableView::Reveal() const {
+    if (Current >= 0) {
+        val options = val::object();
+        options.set("block", std::string("nearest"));
+        Rows["rows"][Current].call<void>("scrollIntoView", options);
+    }
+}
+
+// The tab-separated table to the clipboard, where the page may write it (a page served over
+// plain HTTP from another host than this one may not), and said to be there once it is.
+void TTableView::Copy() {
+    const val clipboard = val::global("navigator")["clipboard"];
+    if (!Table || clipboard.isUndefined()) {
+        return;
+    }
+    clipboard.call<val>("writeText", Table->Tsv())
+        .call<val>("then", val::module_property("TableEvent")
+                               .call<val>("bind", val::null(), static_cast<int>(Copied)));
+}
+
+// The table as a CSV file: the link's address is the file itself, set as it is followed. Its
+// byte order mark is written here: the browser's UTF-8 decoder, which takes the text from the
+// program, drops a leading one.
+void TTableView::Save() {
+    if (!Table) {
+        return;
+    }
+    SaveLink.set("href",
+                 "data:text/csv;charset=utf-8,%EF%BB%BF" +
+                     val::global("encodeURIComponent")(Table->Csv().substr(3)).as<std::string>());
+}
+
+void TTableView::Event(int kind, val event) {
+    Application->Dispatch(trajectory::TEvent::Window, [&] {
+        TTableView& table = Form1->Table;
+        switch (kind) {
+        case RowClicked: {
+            const val row = event["target"].call<val>("closest", std::string("tr"));
+            if (!row.isNull() && !row["dataset"]["angle"].isUndefined()) {
+                Form1->Choose(val::global("Number")(row["dataset"]["angle"]).as<int>(), false,
+                              false);
+            }
+            break;
+        }
+        case CopyClicked:
+            table.Copy();
+            break;
+        case SaveClicked:
+            table.Save();
+            break;
+        case Copied:
+            TForm1::Announce(std::string(Text(TText::TableCopied, table.Language)),
+                             explain::LanguageTag(table.Language));
+            break;
+        }
+    });
+}
+
+} // namespace trajectory::web
