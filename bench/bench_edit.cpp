@@ -34,8 +34,8 @@ public:
     using TApplication::TApplication;
 
 protected:
-    bool ShowErrorDialog(std::string_view message) override {
-        TErrorDialog dialog(message, QString::fromStdString(Entry.Title), MainForm);
+    bool ShowErrorDialog(const trajectory::TFault& fault) override {
+        TErrorDialog dialog(fault, QString::fromStdString(Entry.Title), MainForm);
         QTimer::singleShot(0, &dialog, [&] {
             dialog.repaint();
             dialog.accept();

@@ -17,11 +17,12 @@ std::int32_t A = 0;
 
 namespace {
 
-// Rounds an extended value to double; a magnitude beyond the largest finite double overflows.
-double ToDouble(Extended value) {
+// Rounds an extended value to double; a magnitude beyond the largest finite double overflows,
+// a fault of the field it was read from, where it was.
+double ToDouble(Extended value, TField field = TField::None) {
     const double rounded = static_cast<double>(value);
     if (std::isinf(rounded)) {
-        throw EOverflow();
+        throw EOverflow(field);
     }
     return rounded;
 }
@@ -59,13 +60,13 @@ void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view 
     TScanRecord unused;
     TScanRecord& found = record != nullptr ? *record : unused;
     found = TScanRecord{};
-    V0 = ToDouble(StrToFloat(edit1));
+    V0 = ToDouble(StrToFloat(edit1, TField::Edit1), TField::Edit1);
     found.V0 = V0;
     found.FieldsRead = 1;
-    S = ToDouble(StrToFloat(edit2));
+    S = ToDouble(StrToFloat(edit2, TField::Edit2), TField::Edit2);
     found.S = S;
     found.FieldsRead = 2;
-    H = ToDouble(StrToFloat(edit3));
+    H = ToDouble(StrToFloat(edit3, TField::Edit3), TField::Edit3);
     found.H = H;
     found.FieldsRead = 3;
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 namespace trajectory {
 
@@ -244,21 +243,21 @@ bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& 
     return false;
 }
 
-Extended StrToFloat(std::string_view text, const TFormatSettings& settings) {
+Extended StrToFloat(std::string_view text, const TFormatSettings& settings, TField field) {
     Extended value = 0;
-    if (!TextToFloat(text, value, settings)) {
-        std::string message;
-        message.reserve(text.size() + 22);
-        message += '"';
-        message += text;
-        message += "\" is an invalid float";
-        throw EConvertError(std::move(message));
+    switch (Read(text, settings, value)) {
+    case TNumberOutcome::Value:
+        return value;
+    case TNumberOutcome::Overflow:
+        throw EOverflow(field);
+    case TNumberOutcome::Invalid:
+        break;
     }
-    return value;
+    throw EConvertError(text, field);
 }
 
-Extended StrToFloat(std::string_view text) {
-    return StrToFloat(text, FormatSettings);
+Extended StrToFloat(std::string_view text, TField field) {
+    return StrToFloat(text, FormatSettings, field);
 }
 
 } // namespace trajectory

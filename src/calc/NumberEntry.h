@@ -18,6 +18,7 @@
 //      overflow is reported even for such a text.
 #pragma once
 
+#include "Errors.h"
 #include "Extended.h"
 
 #include <string>
@@ -60,8 +61,10 @@ bool TextToFloat(std::string_view text, Extended& value, const TFormatSettings& 
 
 // As TextToFloat, but a text that is not a number raises EConvertError with the message
 //   "<text>" is an invalid float
-// quoting the text exactly as given (not trimmed).
-Extended StrToFloat(std::string_view text, const TFormatSettings& settings);
-Extended StrToFloat(std::string_view text);
+// quoting the text exactly as given (not trimmed); the fault of either error names the field
+// whose text it is, where given.
+Extended StrToFloat(std::string_view text, const TFormatSettings& settings,
+                    TField field = TField::None);
+Extended StrToFloat(std::string_view text, TField field = TField::None);
 
 } // namespace trajectory

@@ -236,7 +236,7 @@ std::string CaptionOf(const TPressFound& press, char decimal) {
         const char* const fields[] = {"V0", "S", "H"};
         TMarkup caption;
         caption << "No paths: the press stopped at " << fields[scan.FieldsRead] << ": "
-                << Shortened(press.Fault()) << ".";
+                << Shortened(press.Fault().Message) << ".";
         return std::move(caption.Text);
     }
     const auto count = static_cast<std::int32_t>(scan.Appended.count());
@@ -257,7 +257,7 @@ std::string CaptionOf(const TPressFound& press, char decimal) {
         if (scan.Examined <= 90) {
             caption << " at " << scan.Examined << "°";
         }
-        caption << ": " << Shortened(press.Fault()) << ".";
+        caption << ": " << Shortened(press.Fault().Message) << ".";
     }
     return std::move(caption.Text);
 }

@@ -33,12 +33,27 @@ TApplication::TApplication(int& argc, char** argv, trajectory::TProgramEntry ent
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
+    ++Delivering;
     Dispatch(trajectory::TEvent::Window, [&] { handled = QApplication::notify(receiver, event); });
+    --Delivering;
+    while (!Presses.empty()) {
+        const std::function<void()> press = std::move(Presses.front());
+        Presses.erase(Presses.begin());
+        Dispatch(trajectory::TEvent::Press, press);
+    }
     return handled;
 }
 
-bool TApplication::ShowErrorDialog(std::string_view message) {
-    TErrorDialog dialog(message, QString::fromStdString(Entry.Title), MainForm);
+void TApplication::Press(std::function<void()> handler) {
+    if (Delivering == 0) {
+        Dispatch(trajectory::TEvent::Press, handler);
+        return;
+    }
+    Presses.push_back(std::move(handler));
+}
+
+bool TApplication::ShowErrorDialog(const trajectory::TFault& fault) {
+    TErrorDialog dialog(fault, QString::fromStdString(Entry.Title), MainForm);
     return dialog.exec() == QDialog::Accepted; // Cancel, Escape and the close box reject
 }
 
@@ -46,7 +61,11 @@ void TApplication::Terminate() {
     std::_Exit(0);
 }
 
-trajectory::TDialogAnswer TApplication::HandleException(std::string_view message) {
-    return ShowErrorDialog(message) ? trajectory::TDialogAnswer::Ok
-                                    : trajectory::TDialogAnswer::Cancel;
+trajectory::TDialogAnswer TApplication::ShowReport(const trajectory::TFault& fault) {
+    return ShowErrorDialog(fault) ? trajectory::TDialogAnswer::Ok
+                                  : trajectory::TDialogAnswer::Cancel;
+}
+
+void TApplication::End() noexcept {
+    Terminate();
 }

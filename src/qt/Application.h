@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The application object: every event of the program delivered inside the shell's error guard,
-// and the error dialog that reports what the guard catches.
+// once, and the error dialog that reports what the guard catches.
 #pragma once
 
 #include <QApplication>
@@ -9,10 +9,10 @@
 #include "ErrorGuard.h"
 #include "Startup.h"
 
-#include <string_view>
-#include <utility>
+#include <functional>
+#include <vector>
 
-class TApplication : public QApplication {
+class TApplication : public QApplication, public trajectory::TGuardedApplication {
     Q_OBJECT
 
 public:
@@ -23,29 +23,29 @@ public:
     // What the program entry handed down; its title is the error dialog's.
     const trajectory::TProgramEntry Entry;
 
-    // Runs a handler of the program where Qt calls it, inside the error guard, which decides
-    // whether it runs (a press does not while a report is open) and reports what escapes it.
-    template <class Handler> void Dispatch(trajectory::TEvent event, Handler&& handler) noexcept {
-        Guard.Run(
-            event, std::forward<Handler>(handler),
-            [this](std::string_view message) { return HandleException(message); },
-            [this] { Terminate(); });
-    }
-
-    // Every event Qt delivers, the program's own widgets' among them, as a window event
-    // inside the guard: no exception unwinds through Qt.
+    // Every event Qt delivers, the program's own widgets' among them, inside the guard as a
+    // window event; then each press that its delivery asked for, inside the guard as a press.
+    // No exception unwinds into Qt's event loop.
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // A handler that the layout's connections bind, as a signal of Qt's calls it: it runs when
+    // the event being delivered returns to notify, so that an error of the press leaves through
+    // no frame of Qt's (the signal's emission, the button's click). Called outside any event (by
+    // the program itself), it runs at once, in the guard.
+    void Press(std::function<void()> handler);
+
 protected:
-    // Shows the error dialog for an error's message and returns true when the user chose OK.
-    virtual bool ShowErrorDialog(std::string_view message);
+    // Shows the error dialog for a fault and returns true when the user chose OK.
+    virtual bool ShowErrorDialog(const trajectory::TFault& fault);
     // Ends the program at once with exit status 0.
     virtual void Terminate();
 
 private:
-    trajectory::TErrorGuard Guard;
+    trajectory::TDialogAnswer ShowReport(const trajectory::TFault& fault) override;
+    void End() noexcept override;
 
-    trajectory::TDialogAnswer HandleException(std::string_view message);
+    int Delivering = 0;                         // events being delivered, one inside another
+    std::vector<std::function<void()>> Presses; // asked for by the events being delivered
 };
 
 extern TApplication* Application;

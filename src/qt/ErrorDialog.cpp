@@ -19,7 +19,7 @@ QString FromUtf16(std::u16string_view text) {
 
 } // namespace
 
-TErrorDialog::TErrorDialog(std::string_view message, const QString& title, QWidget* owner)
+TErrorDialog::TErrorDialog(const trajectory::TFault& fault, const QString& title, QWidget* owner)
     : QDialog(owner) {
     setModal(true);
 
@@ -40,7 +40,7 @@ TErrorDialog::TErrorDialog(std::string_view message, const QString& title, QWidg
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const QFontMetrics metrics(text->font());
     Report_ =
-        MakeReport(message, title, metrics,
+        MakeReport(fault, title, metrics,
                    trajectory::DialogRoom(room.width(), room.height(), metrics.lineSpacing()));
     setWindowTitle(FromUtf16(Report_.Title));
     text->setText(Drawn(Report_));
@@ -69,11 +69,11 @@ TErrorDialog::TErrorDialog(std::string_view message, const QString& title, QWidg
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-trajectory::TErrorReport TErrorDialog::MakeReport(std::string_view message, const QString& title,
-                                                  const QFontMetrics& metrics,
+trajectory::TErrorReport TErrorDialog::MakeReport(const trajectory::TFault& fault,
+                                                  const QString& title, const QFontMetrics& metrics,
                                                   const trajectory::TRoom& room) {
     return trajectory::MakeErrorReport(
-        message,
+        fault,
         std::u16string(reinterpret_cast<const char16_t*>(title.utf16()),
                        static_cast<std::size_t>(title.size())),
         room, [&metrics](std::u16string_view line) {

@@ -8,8 +8,6 @@
 #include <QFontMetrics>
 #include <QString>
 
-#include <string_view>
-
 class QPushButton;
 
 // The modal error dialog: error icon, the text, and the buttons OK (the default) then Cancel.
@@ -19,13 +17,13 @@ class TErrorDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TErrorDialog(std::string_view message, const QString& title, QWidget* owner);
+    TErrorDialog(const trajectory::TFault& fault, const QString& title, QWidget* owner);
 
     const trajectory::TErrorReport& Report() const noexcept { return Report_; }
 
-    // The report of a message, measured with metrics, for a room.
-    static trajectory::TErrorReport MakeReport(std::string_view message, const QString& title,
-                                               const QFontMetrics& metrics,
+    // The report of a fault, measured with metrics, for a room.
+    static trajectory::TErrorReport MakeReport(const trajectory::TFault& fault,
+                                               const QString& title, const QFontMetrics& metrics,
                                                const trajectory::TRoom& room);
     // The text that the dialog draws of a report: its lines, the user's text between FSI and
     // PDI where it could reorder the message's words.

@@ -44,7 +44,7 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::Button1Click() {
-    Application->Dispatch(trajectory::TEvent::Press, [this] { Button1Click(Button1); });
+    Application->Press([this] { Button1Click(Button1); });
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {

@@ -41,8 +41,8 @@ public:
     void Button1Click(QObject* Sender);
 
 public slots:
-    // What the layout binds Button1's press to: Qt calls it, and it runs the handler inside the
-    // application's error guard.
+    // What the layout binds Button1's press to: Qt calls it, and the application runs the
+    // handler inside its error guard.
     void Button1Click();
 
 private:

@@ -7,7 +7,6 @@
 #include "Errors.h"
 
 #include <exception>
-#include <string_view>
 #include <utility>
 
 namespace trajectory {
@@ -19,8 +18,9 @@ enum class TDialogAnswer {
     Later,  // a dialog that does not wait (a web page's): it answers through Answer()
 };
 
-// The events that the program handles, every one of which runs inside the guard: no event
-// handler of the program is called by a toolkit except through Run or RunInDialog.
+// The events that the program handles, every one of which runs inside the guard, once: no event
+// handler of the program is called by a toolkit except through Run or RunInDialog, and a
+// handler called from there runs no guard of its own.
 enum class TEvent {
     // A handler that the layout's connections bind (Button1Click): refused while a report is
     // open, by whatever path it comes (a click the dialog's own loop delivers, an
@@ -33,11 +33,11 @@ enum class TEvent {
 
 // Runs the program's handlers where the toolkit calls them. An error escaping from a handler is
 // caught here, so that no exception unwinds through the toolkit, written to the diagnostic log
-// with the trace taken where it was raised, and handed to the report with its message, zero
-// bytes and all. The report shows the error dialog and returns the user's answer; on Cancel the
-// guard calls end, which ends the program. A report is open from the error's catch until its
-// dialog is answered: for a dialog that waits, until report returns; for one that answers
-// Later, until Answer() gives that report's answer.
+// with the trace taken where it was raised, and handed to the report as its fault (FaultOf), the
+// message with its zero bytes and all. The report shows the error dialog and returns the user's
+// answer; on Cancel the guard calls end, which ends the program. A report is open from the error's
+// catch until its dialog is answered: for a dialog that waits, until report returns; for one that
+// answers Later, until Answer() gives that report's answer.
 class TErrorGuard {
 public:
     // Runs the handler of an event; returns false when the guard refused it.
@@ -48,12 +48,8 @@ public:
         }
         try {
             std::forward<Handler>(handler)();
-        } catch (const Exception& error) {
-            Handle(report, end, error.Message(), error.Trace());
-        } catch (const std::exception& error) {
-            Handle(report, end, error.what(), 0);
         } catch (...) {
-            Handle(report, end, {}, 0);
+            Handle(report, end, FaultOf(std::current_exception()));
         }
         return true;
     }
@@ -91,8 +87,9 @@ public:
 
 private:
     template <class Report, class End>
-    void Handle(Report& report, End& end, std::string_view message, unsigned trace) noexcept {
-        LogHandledException(message, trace); // before the dialog, which may end the program
+    void Handle(Report& report, End& end, const TFaultPointer& fault) noexcept {
+        // Before the dialog, which may end the program.
+        LogHandledException(fault->Message, fault->Trace);
         if (++Reports == 0) {
             Reports = 1;
         }
@@ -100,7 +97,7 @@ private:
         ++Showing;
         TDialogAnswer answer = TDialogAnswer::Ok;
         try {
-            answer = report(message);
+            answer = report(*fault);
         } catch (...) {
             // Not even the dialog could be shown (out of memory): the report is lost, and the
             // program goes on as it would after OK.
@@ -116,6 +113,35 @@ private:
     unsigned Reports = 0; // the number of the last report
     int Showing = 0;      // reports whose dialog is being shown, one inside another
     unsigned Waiting = 0; // the report whose dialog answers Later, 0 for none
+};
+
+// The guard as each window layer's application object holds it. Dispatch runs a handler of the
+// program at the one place where the toolkit calls in, inside the guard, which decides whether it
+// runs (a press does not while a report is open) and reports what escapes it through the layer's
+// own dialog.
+class TGuardedApplication {
+public:
+    // Returns false when the guard refused the handler.
+    template <class Handler> bool Dispatch(TEvent event, Handler&& handler) noexcept {
+        return Guard.Run(
+            event, std::forward<Handler>(handler),
+            [this](const TFault& fault) { return ShowReport(fault); }, [this] { End(); });
+    }
+
+    bool IsReporting() const noexcept { return Guard.IsReporting(); }
+
+protected:
+    TGuardedApplication() = default;
+    TGuardedApplication(const TGuardedApplication&) = delete;
+    TGuardedApplication& operator=(const TGuardedApplication&) = delete;
+    ~TGuardedApplication() = default;
+
+    // Shows the error dialog for a fault and returns the user's answer.
+    virtual TDialogAnswer ShowReport(const TFault& fault) = 0;
+    // Ends the program at once, with exit status 0: nothing else is asked or shown.
+    virtual void End() noexcept = 0;
+
+    TErrorGuard Guard;
 };
 
 } // namespace trajectory

@@ -18,21 +18,6 @@ constexpr char16_t Lre = u'\u202A', Rle = u'\u202B', Pdf = u'\u202C', Lro = u'\u
                    Rlo = u'\u202E';
 constexpr char16_t Lri = u'\u2066', Rli = u'\u2067', Fsi = u'\u2068', Pdi = u'\u2069';
 
-// The message as the dialog shows it, with a full stop added unless it is empty or already
-// ends with one.
-template <class Text> Text WithFullStop(Text message) {
-    if (!message.empty() && message.back() != '.') {
-        message += '.';
-    }
-    return message;
-}
-
-// Each zero as its picture, for the screen and for assistive technology alike.
-std::u16string Placeheld(std::u16string text) {
-    PictureZeros(text.data(), text.size());
-    return text;
-}
-
 // The letters and digits of the right-to-left scripts (bidirectional classes R, AL and AN), by
 // their blocks: a few marks and signs among them that are neutral count too, which only ever
 // adds marks where none were needed.
@@ -164,21 +149,17 @@ struct TSplitLine {
     std::u16string_view UserText;
 };
 
-// The message's lines that a dialog of so many lines keeps, each split around the user's text:
-// that lies between the message's first and last double quote; a message without two is the
-// user's text line by line. Of more lines than kept, the first and last ones are kept around a
-// line "…".
-std::vector<TSplitLine> SplitLines(std::u16string_view message, std::size_t kept) {
+// The message's lines that a dialog of so many lines keeps, each split around the user's text,
+// which lies in [userFrom, userTo) of the message. Of more lines than kept, the first and last
+// ones are kept around a line "…".
+std::vector<TSplitLine> SplitLines(std::u16string_view message, std::size_t userFrom,
+                                   std::size_t userTo, std::size_t kept) {
     const std::vector<std::u16string_view> all = Lines(message);
-    const std::size_t open = message.find(u'"');
-    const std::size_t close = message.rfind(u'"');
-    const bool quoted = open != message.npos && close > open;
-    const bool opensFirst = quoted && message.substr(0, open).find(u'\n') == message.npos;
-    const bool closesLast = quoted && message.find(u'\n', close) == message.npos;
     const auto split = [&](std::size_t i) {
         const std::u16string_view text = all[i];
-        const std::size_t from = i == 0 && opensFirst ? text.find(u'"') + 1 : 0;
-        const std::size_t to = i + 1 == all.size() && closesLast ? text.rfind(u'"') : text.size();
+        const std::size_t start = static_cast<std::size_t>(text.data() - message.data());
+        const std::size_t from = std::clamp(userFrom, start, start + text.size()) - start;
+        const std::size_t to = std::clamp(userTo, start + from, start + text.size()) - start;
         return TSplitLine{
             {std::u16string(text.substr(0, from)), {}, std::u16string(text.substr(to)), false},
             text.substr(from, to - from)};
@@ -204,11 +185,11 @@ std::vector<TSplitLine> SplitLines(std::u16string_view message, std::size_t kept
 
 } // namespace
 
-std::string ErrorDialogText(std::string_view message) {
-    std::string text = WithFullStop(std::string(message));
-    text += "\n";
+std::u16string ClosingText() {
+    std::u16string text = u"\n";
     for (const std::u16string_view line : ClosingLines) {
-        text += '\n' + Utf8FromUtf16(line);
+        text += u'\n';
+        text += line;
     }
     return text;
 }
@@ -262,36 +243,44 @@ std::u16string TErrorReport::Text(TDirectionMarks marks) const {
         text += i > 0 ? u"\n" : u"";
         text += Message[i].Marked(marks);
     }
-    text += u'\n';
-    for (const std::u16string& line : Closing) {
-        text += u'\n' + line;
-    }
+    text += ClosingText();
     return text;
 }
 
-TErrorReport MakeErrorReport(std::string_view message, std::u16string title, const TRoom& room,
+TErrorReport MakeErrorReport(const TFault& fault, std::u16string title, const TRoom& room,
                              const TMeasure& width) {
     TErrorReport report;
     report.Title = std::move(title);
     report.Width = room.Width;
-    for (std::size_t i = 0; i < ClosingLines.size(); ++i) {
-        report.Closing[i] = ClosingLines[i];
-        report.Width = std::max(report.Width, width(ClosingLines[i]));
-    }
-    // The accessible text is the whole message and the closing lines; the lines that the dialog
-    // shows are taken from its message part.
-    std::u16string& accessible = report.AccessibleText;
-    accessible = Placeheld(
-        WithFullStop(Utf16FromUtf8(message, 4 + ClosingLines[0].size() + ClosingLines[1].size())));
-    const std::size_t shownSize = accessible.size();
-    accessible += u"\n";
     for (const std::u16string_view line : ClosingLines) {
-        accessible += u'\n';
-        accessible += line;
+        report.Width = std::max(report.Width, width(line));
     }
+    // The accessible text is the whole message and the closing text; the lines that the dialog
+    // shows are taken from its message part, each split where the fault puts the user's text.
+    const std::u16string closing = ClosingText();
+    std::u16string& accessible = report.AccessibleText;
+    accessible.reserve(fault.Message.size() + 1 + closing.size());
+    AppendUtf16FromUtf8(accessible, fault.Before());
+    std::size_t userFrom = 0;
+    if (fault.HoldsUserText()) {
+        userFrom = accessible.size();
+        AppendUtf16FromUtf8(accessible, fault.UserText());
+    }
+    std::size_t userTo = accessible.size();
+    AppendUtf16FromUtf8(accessible, fault.After());
+    if (!accessible.empty() && accessible.back() != u'.') {
+        accessible += u'.'; // the full stop that every message gets
+    }
+    if (!fault.HoldsUserText()) {
+        userTo = accessible.size(); // the whole message, its full stop too
+    }
+    PictureZeros(accessible.data(), accessible.size());
+    const std::size_t shownSize = accessible.size();
+    accessible += closing;
     const std::u16string_view shown(accessible.data(), shownSize);
 
-    for (TSplitLine& split : SplitLines(shown, static_cast<std::size_t>(std::max(room.Lines, 3)))) {
+    for (TSplitLine& split :
+         SplitLines(shown, userFrom, userTo, static_cast<std::size_t>(std::max(room.Lines, 3)))) {
         TReportLine& line = split.Line;
         Fit(line, split.UserText, report.Width, width);
         line.Isolate = CanReorder(line.Before + line.UserText + line.After);

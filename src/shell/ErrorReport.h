@@ -3,6 +3,8 @@
 // window layer measures and draws it; it never takes apart a text that the shell wrote.
 #pragma once
 
+#include "Errors.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -15,10 +17,9 @@ namespace trajectory {
 inline constexpr std::array<std::u16string_view, 2> ClosingLines = {
     u"Press OK to ignore and risk data corruption.", u"Press Cancel to kill the program."};
 
-// The dialog's whole text for an error message (UTF-8): the message, with a full stop added
-// unless it is empty or already ends with one, an empty line, then the two closing lines on
-// lines of their own. Lines end in "\n".
-std::string ErrorDialogText(std::string_view message);
+// What follows the message's last line in every dialog: an empty line, then the two closing
+// lines, each on a line of its own. Lines end in "\n".
+std::u16string ClosingText();
 
 // The width of a line of text as the toolkit draws it, in its own units (pixels, say).
 using TMeasure = std::function<int(std::u16string_view)>;
@@ -50,7 +51,7 @@ enum class TDirectionMarks {
 bool CanReorder(std::u16string_view text);
 
 // One line of the message as the dialog shows it: the fixed words before the user's text (the
-// opening quote), the user's text (of a message that quotes nothing, the whole line), and the
+// opening quote), the user's text (of a message that holds none, the whole line), and the
 // fixed words after it (the closing quote and " is an invalid float.").
 struct TReportLine {
     std::u16string Before;
@@ -77,8 +78,6 @@ struct TErrorReport {
     // kept around a line "…". No cut leaves half a surrogate pair. A zero is shown as U+2400, as
     // a placeholder and never a gap.
     std::vector<TReportLine> Message;
-    // The two closing lines, always whole.
-    std::array<std::u16string, 2> Closing;
     // The widest that any line is: the room's width, or the widest closing line where that is
     // wider (no closing line is ever shortened or wrapped).
     int Width = 0;
@@ -92,14 +91,15 @@ struct TErrorReport {
     static constexpr std::size_t DescriptionTail = 500;
     std::u16string Description() const;
 
-    // The text as a toolkit that draws marks shows it: the message lines, an empty line and the
-    // closing lines, joined by "\n".
+    // The text as a toolkit that draws marks shows it: the message lines, joined by "\n", and
+    // the closing text.
     std::u16string Text(TDirectionMarks marks) const;
 };
 
-// The report of an error's message (UTF-8, any bytes), for a dialog titled title, fitted to room
-// with the toolkit's measure.
-TErrorReport MakeErrorReport(std::string_view message, std::u16string title, const TRoom& room,
+// The report of a fault (its message UTF-8, any bytes), for a dialog titled title, fitted to room
+// with the toolkit's measure. The user's text is where the fault says it is; a message that
+// holds none is cut as a whole.
+TErrorReport MakeErrorReport(const TFault& fault, std::u16string title, const TRoom& room,
                              const TMeasure& width);
 
 } // namespace trajectory

@@ -14,29 +14,18 @@
 namespace trajectory {
 
 // What a press found, for a window that shows more of it than Label8's text: the scan's record
-// and, when an error stopped the press, the error itself. The error is kept rather than a copy of
-// its message, which quotes a field's text and can be megabytes long.
+// and, when an error stopped the press, its fault, shared with the error rather than copied (its
+// message quotes a field's text, which can be megabytes long).
 struct TPressFound {
     TScanRecord Scan;
-    std::exception_ptr Error; // null when the press ran through
+    TFaultPointer Error; // null when the press ran through
 
     bool Stopped() const noexcept { return Error != nullptr; }
 
-    // The message of the error that stopped the press, as the error guard shows it; empty when
-    // the press ran through. A view into the error, which this holds.
-    std::string_view Fault() const noexcept {
-        if (Error == nullptr) {
-            return {};
-        }
-        try {
-            std::rethrow_exception(Error);
-        } catch (const Exception& error) {
-            return error.Message();
-        } catch (const std::exception& error) {
-            return error.what();
-        } catch (...) {
-            return {};
-        }
+    // The fault that stopped the press; a fault of no message when the press ran through.
+    const TFault& Fault() const noexcept {
+        static const TFault none;
+        return Error != nullptr ? *Error : none;
     }
 };
 
@@ -54,7 +43,7 @@ void ScanAndAppend(std::string_view edit1, std::string_view edit2, std::string_v
         AngleScan(edit1, edit2, edit3, appended, found != nullptr ? &found->Scan : nullptr);
     } catch (...) {
         if (found != nullptr) {
-            found->Error = std::current_exception();
+            found->Error = FaultOf(std::current_exception());
         }
         append(std::as_const(appended));
         throw;

@@ -42,11 +42,19 @@ std::size_t Utf8SequenceLength(std::string_view text) noexcept {
 }
 
 std::u16string Utf16FromUtf8(std::string_view text, std::size_t room) {
+    std::u16string wide;
+    wide.reserve(text.size() + room);
+    AppendUtf16FromUtf8(wide, text);
+    return wide;
+}
+
+void AppendUtf16FromUtf8(std::u16string& wide, std::string_view text) {
     // Written through a pointer into a buffer of the most units the text can need (one a byte),
     // with runs of ASCII taken eight bytes at a time: a pasted text of many megabytes is one
     // tight pass, even where (in a browser) the code has not been optimised yet.
-    std::u16string wide(text.size() + room, u'\0');
-    char16_t* out = wide.data();
+    const std::size_t start = wide.size();
+    wide.resize(start + text.size());
+    char16_t* out = wide.data() + start;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     for (std::size_t i = 0; i < text.size();) {
         if (i + 8 <= text.size()) {
@@ -80,7 +88,6 @@ std::u16string Utf16FromUtf8(std::string_view text, std::size_t room) {
         i += length;
     }
     wide.resize(static_cast<std::size_t>(out - wide.data()));
-    return wide;
 }
 
 std::string Utf8FromUtf16(std::u16string_view text) {

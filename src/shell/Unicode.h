@@ -45,6 +45,8 @@ std::size_t Utf8SequenceLength(std::string_view text) noexcept;
 // Utf8SequenceLength) becomes one U+FFFD, and decoding goes on at the next byte. The string
 // has room for `room` units more, which can be appended without copying it again.
 std::u16string Utf16FromUtf8(std::string_view text, std::size_t room = 0);
+// The same, appended to wide: within its capacity where that has room for a unit a byte.
+void AppendUtf16FromUtf8(std::u16string& wide, std::string_view text);
 
 // UTF-16 as UTF-8. Each unpaired surrogate becomes one "?", the reduction that Qt's
 // QString::toUtf8() makes, so that every program hands the calculation the same bytes for the

@@ -13,13 +13,17 @@ TApplication::TApplication(trajectory::TProgramEntry entry) : Entry(std::move(en
     Application = this;
 }
 
-trajectory::TDialogAnswer TApplication::HandleException(std::string_view message) {
-    trajectory::web::ShowErrorDialog(Guard.OpenReport(), Entry.Title, message);
+trajectory::TDialogAnswer TApplication::ShowReport(const trajectory::TFault& fault) {
+    trajectory::web::ShowErrorDialog(Guard.OpenReport(), Entry.Title, fault);
     return trajectory::TDialogAnswer::Later;
 }
 
+void TApplication::End() noexcept {
+    Terminate();
+}
+
 void TApplication::Answer(unsigned report, trajectory::TDialogAnswer answer) noexcept {
-    Guard.Answer(report, answer, [] { Terminate(); });
+    Guard.Answer(report, answer, [this] { End(); });
 }
 
 void TApplication::Terminate() noexcept {

@@ -10,13 +10,10 @@ val ElementById(std::string_view id) {
     return val::global("document").call<val>("getElementById", std::string(id));
 }
 
-void Listen(const val& target, const char* type, const char* handler) {
-    target.call<void>("addEventListener", std::string(type), val::module_property(handler));
-}
-
-void Listen(const val& target, const char* type, const char* handler, int argument) {
+void Listen(const val& target, const char* type, THandler handler, int argument) {
     target.call<void>("addEventListener", std::string(type),
-                      val::module_property(handler).call<val>("bind", val::null(), argument));
+                      val::module_property("DomEvent")
+                          .call<val>("bind", val::null(), static_cast<int>(handler), argument));
 }
 
 TLabel::TLabel(std::string_view name)

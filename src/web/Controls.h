@@ -16,10 +16,25 @@ using emscripten::val;
 // The element with the given id (an HTML element, or undefined when the page has none).
 val ElementById(std::string_view id);
 
-// Has the browser call the program's function `handler` (as main.cpp registers it) with each
-// event of that type on target; with `argument`, as handler(argument, event).
-void Listen(const val& target, const char* type, const char* handler);
-void Listen(const val& target, const char* type, const char* handler, int argument);
+// The program's handlers of the page's events. The browser calls each through the program's one
+// way in, which main.cpp registers and which runs it inside the application's error guard.
+enum class THandler {
+    FormControlEvent, // the event of a layout's connection, by its number
+    FormKeyDown,
+    FormMouseDown,
+    PicturePointerMoved,
+    PicturePointerLeft,
+    PictureSaveClicked,
+    TableEvent, // the table's, by its kind of event
+    ErrorDialogOk,
+    ErrorDialogCancel,
+    ErrorDialogClosed,
+    ErrorDialogKeyDown,
+    ErrorDialogMouseDown,
+};
+
+// Has the browser call `handler` with each event of that type on target, and `argument`.
+void Listen(const val& target, const char* type, THandler handler, int argument = 0);
 
 class TControl {
 public:

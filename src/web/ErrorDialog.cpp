@@ -98,27 +98,13 @@ void GiveSelectionBack() {
     kept = {};
 }
 
-// The closing lines, after an empty line.
-std::u16string Closing(const TErrorReport& report) {
-    std::u16string text = u"\n";
-    for (const std::u16string& line : report.Closing) {
-        text += u'\n' + line;
-    }
-    return text;
-}
-
-// The dialog's own handlers, as the guard runs them.
-template <class Handler> void InDialog(Handler&& handler) noexcept {
-    TErrorGuard::RunInDialog(std::forward<Handler>(handler));
-}
-
 void Answer(TDialogAnswer answer) {
     Application->Answer(Shown, answer);
 }
 
 } // namespace
 
-void ShowErrorDialog(unsigned report, const std::string& title, std::string_view message) {
+void ShowErrorDialog(unsigned report, const std::string& title, const TFault& fault) {
     val dialog = ElementById("ErrorDialog");
     val text = ElementById("ErrorText");
     val messageElement = ElementById("ErrorMessage");
@@ -129,8 +115,9 @@ void ShowErrorDialog(unsigned report, const std::string& title, std::string_view
     // the text drawn below. The style sheet sets no width of its own: the text is as wide as
     // its widest line, which the rule fitted to this room.
     messageElement.set("textContent", std::string());
-    rest.set("textContent", ScriptString(std::u16string(ClosingLines[0]) + u"\n" +
-                                         std::u16string(ClosingLines[1])));
+    const std::u16string closing = ClosingText();
+    rest.set("textContent", // the closing lines alone, without the empty line before them
+             ScriptString(std::u16string_view(closing).substr(closing.find_first_not_of(u'\n'))));
     if (!dialog["open"].as<bool>()) {
         DropSelection();
         dialog.call<void>("showModal");
@@ -145,7 +132,7 @@ void ShowErrorDialog(unsigned report, const std::string& title, std::string_view
     const val& context = measure;
     try {
         const TErrorReport shown = MakeErrorReport(
-            message, Utf16FromUtf8(title),
+            fault, Utf16FromUtf8(title),
             DialogRoom(
                 static_cast<int>(viewport["clientWidth"].as<double>() - std::ceil(besideText)),
                 static_cast<int>(viewport["clientHeight"].as<double>()),
@@ -153,7 +140,7 @@ void ShowErrorDialog(unsigned report, const std::string& title, std::string_view
             [&context](std::u16string_view line) { return MeasuredWidth(context, line); });
         ElementById("ErrorTitle").set("textContent", ScriptString(shown.Title));
         ShowMessage(messageElement, shown);
-        rest.set("textContent", ScriptString(Closing(shown)));
+        rest.set("textContent", ScriptString(closing));
     } catch (...) {
         // The report is lost (out of memory), and the program goes on as after OK: no dialog
         // stays open for it, nor for one it was to replace.
@@ -167,64 +154,55 @@ void ShowErrorDialog(unsigned report, const std::string& title, std::string_view
 }
 
 void ListenToErrorDialog() {
-    Listen(ElementById("ErrorOK"), "click", "ErrorDialogOk");
-    Listen(ElementById("ErrorCancel"), "click", "ErrorDialogCancel");
-    Listen(ElementById("ErrorClose"), "click", "ErrorDialogCancel");
+    Listen(ElementById("ErrorOK"), "click", THandler::ErrorDialogOk);
+    Listen(ElementById("ErrorCancel"), "click", THandler::ErrorDialogCancel);
+    Listen(ElementById("ErrorClose"), "click", THandler::ErrorDialogCancel);
     const val dialog = ElementById("ErrorDialog");
-    Listen(dialog, "close", "ErrorDialogClosed");
-    Listen(dialog, "keydown", "ErrorDialogKeyDown");
-    Listen(dialog, "mousedown", "ErrorDialogMouseDown");
+    Listen(dialog, "close", THandler::ErrorDialogClosed);
+    Listen(dialog, "keydown", THandler::ErrorDialogKeyDown);
+    Listen(dialog, "mousedown", THandler::ErrorDialogMouseDown);
 }
 
-void ErrorDialogOk(val /*event*/) {
-    InDialog([] {
-        // Answered before it closes: the close event that follows is no answer.
-        Answer(TDialogAnswer::Ok);
-        ElementById("ErrorDialog").call<void>("close");
-        GiveSelectionBack();
-    });
+void ErrorDialogOk(const val& /*event*/) {
+    // Answered before it closes: the close event that follows is no answer.
+    Answer(TDialogAnswer::Ok);
+    ElementById("ErrorDialog").call<void>("close");
+    GiveSelectionBack();
 }
 
-void ErrorDialogCancel(val /*event*/) {
-    InDialog([] { Answer(TDialogAnswer::Cancel); });
+void ErrorDialogCancel(const val& /*event*/) {
+    Answer(TDialogAnswer::Cancel);
 }
 
-void ErrorDialogClosed(val event) {
-    InDialog([&] {
-        // Open again, the dialog shows a later report, which this close does not answer.
-        if (!event["target"]["open"].as<bool>()) {
-            Answer(TDialogAnswer::Cancel); // Escape, unless the report had its answer already
-        }
-    });
+void ErrorDialogClosed(const val& event) {
+    // Open again, the dialog shows a later report, which this close does not answer.
+    if (!event["target"]["open"].as<bool>()) {
+        Answer(TDialogAnswer::Cancel); // Escape, unless the report had its answer already
+    }
 }
 
-void ErrorDialogKeyDown(val event) {
-    InDialog([&] {
-        event.call<void>("stopPropagation");
-        const std::string key = event["key"].as<std::string>();
-        if ((key == "o" || key == "O") && event["altKey"].as<bool>() &&
-            !event["ctrlKey"].as<bool>() && !event["metaKey"].as<bool>() &&
-            !event["shiftKey"].as<bool>()) {
-            event.call<void>("preventDefault");
-            ErrorDialogOk(event);
-            return;
-        }
-        if (key != "Tab") {
-            return;
-        }
+void ErrorDialogKeyDown(const val& event) {
+    event.call<void>("stopPropagation");
+    const std::string key = event["key"].as<std::string>();
+    if ((key == "o" || key == "O") && event["altKey"].as<bool>() && !event["ctrlKey"].as<bool>() &&
+        !event["metaKey"].as<bool>() && !event["shiftKey"].as<bool>()) {
         event.call<void>("preventDefault");
-        const val ok = ElementById("ErrorOK");
-        const val cancel = ElementById("ErrorCancel");
-        (Document()["activeElement"].strictlyEquals(ok) ? cancel : ok).call<void>("focus");
-    });
+        ErrorDialogOk(event);
+        return;
+    }
+    if (key != "Tab") {
+        return;
+    }
+    event.call<void>("preventDefault");
+    const val ok = ElementById("ErrorOK");
+    const val cancel = ElementById("ErrorCancel");
+    (Document()["activeElement"].strictlyEquals(ok) ? cancel : ok).call<void>("focus");
 }
 
-void ErrorDialogMouseDown(val event) {
-    InDialog([&] {
-        if (event["target"].strictlyEquals(ElementById("ErrorDialog"))) {
-            event.call<void>("preventDefault");
-        }
-    });
+void ErrorDialogMouseDown(const val& event) {
+    if (event["target"].strictlyEquals(ElementById("ErrorDialog"))) {
+        event.call<void>("preventDefault");
+    }
 }
 
 } // namespace trajectory::web

@@ -49,10 +49,10 @@ TPictureView::TPictureView()
         return;
     }
     Language = ReadersLanguage();
-    Listen(Drawing, "pointermove", "PicturePointerMoved");
-    Listen(Drawing, "pointerdown", "PicturePointerMoved");
-    Listen(Drawing, "pointerleave", "PicturePointerLeft");
-    Listen(SaveLink, "click", "PictureSaveClicked");
+    Listen(Drawing, "pointermove", THandler::PicturePointerMoved);
+    Listen(Drawing, "pointerdown", THandler::PicturePointerMoved);
+    Listen(Drawing, "pointerleave", THandler::PicturePointerLeft);
+    Listen(SaveLink, "click", THandler::PictureSaveClicked);
 }
 
 void TPictureView::Show(const TPressFound& press) {
@@ -144,21 +144,19 @@ void TPictureView::Save() {
                      emscripten::val::global("encodeURIComponent")(file.Svg()).as<std::string>());
 }
 
-void TPictureView::PointerMoved(emscripten::val event) {
-    Application->Dispatch(trajectory::TEvent::Window, [&] { Form1->Picture.Point(event); });
+void TPictureView::PointerMoved(const emscripten::val& event) {
+    Form1->Picture.Point(event);
 }
 
-void TPictureView::PointerLeft(emscripten::val event) {
+void TPictureView::PointerLeft(const emscripten::val& event) {
     // A finger leaves as it is lifted: what it tapped stays shown.
-    Application->Dispatch(trajectory::TEvent::Window, [&] {
-        if (event["pointerType"].as<std::string>() == "mouse" && Form1->Picture.Picture) {
-            Form1->Picture.Highlight(-1);
-        }
-    });
+    if (event["pointerType"].as<std::string>() == "mouse" && Form1->Picture.Picture) {
+        Form1->Picture.Highlight(-1);
+    }
 }
 
-void TPictureView::SaveClicked(emscripten::val /*event*/) {
-    Application->Dispatch(trajectory::TEvent::Window, [] { Form1->Picture.Save(); });
+void TPictureView::SaveClicked(const emscripten::val& /*event*/) {
+    Form1->Picture.Save();
 }
 
 } // namespace trajectory::web

@@ -31,11 +31,11 @@ public:
     // The language of the reader, from the browser's languages.
     explain::TLanguage ReaderLanguage() const noexcept { return Language; }
 
-    // What the browser calls (main.cpp registers them), each inside the application's error
-    // guard: the pointer moved or went down on the picture, left it, and the save link clicked.
-    static void PointerMoved(emscripten::val event);
-    static void PointerLeft(emscripten::val event);
-    static void SaveClicked(emscripten::val event);
+    // What the browser calls, through the program's one way in: the pointer moved or went down
+    // on the picture, left it, and the save link clicked.
+    static void PointerMoved(const emscripten::val& event);
+    static void PointerLeft(const emscripten::val& event);
+    static void SaveClicked(const emscripten::val& event);
 
 private:
     void Point(const emscripten::val& event);

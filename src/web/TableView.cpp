@@ -36,9 +36,9 @@ TTableView::TTableView(explain::TLanguage language)
     val hint = ElementById("KeysHint");
     hint.set("textContent", std::string(Text(TText::KeysHint, language)));
     hint.set("lang", tag);
-    Listen(Rows, "click", "TableEvent", RowClicked);
-    Listen(ElementById("TableCopy"), "click", "TableEvent", CopyClicked);
-    Listen(SaveLink, "click", "TableEvent", SaveClicked);
+    Listen(Rows, "click", THandler::TableEvent, RowClicked);
+    Listen(ElementById("TableCopy"), "click", THandler::TableEvent, CopyClicked);
+    Listen(SaveLink, "click", THandler::TableEvent, SaveClicked);
 }
 
 void TTableView::Show(const TPressFound& press) {
@@ -130,8 +130,10 @@ void TTableView::Copy() {
         return;
     }
     clipboard.call<val>("writeText", Table->Tsv())
-        .call<val>("then", val::module_property("TableEvent")
-                               .call<val>("bind", val::null(), static_cast<int>(Copied)));
+        .call<val>("then",
+                   val::module_property("DomEvent")
+                       .call<val>("bind", val::null(), static_cast<int>(THandler::TableEvent),
+                                  static_cast<int>(Copied)));
 }
 
 // The table as a CSV file: the link's address is the file itself, set as it is followed. Its
@@ -146,30 +148,27 @@ void TTableView::Save() {
                      val::global("encodeURIComponent")(Table->Csv().substr(3)).as<std::string>());
 }
 
-void TTableView::Event(int kind, val event) {
-    Application->Dispatch(trajectory::TEvent::Window, [&] {
-        TTableView& table = Form1->Table;
-        switch (kind) {
-        case RowClicked: {
-            const val row = event["target"].call<val>("closest", std::string("tr"));
-            if (!row.isNull() && !row["dataset"]["angle"].isUndefined()) {
-                Form1->Choose(val::global("Number")(row["dataset"]["angle"]).as<int>(), false,
-                              false);
-            }
-            break;
+void TTableView::Event(int kind, const val& event) {
+    TTableView& table = Form1->Table;
+    switch (kind) {
+    case RowClicked: {
+        const val row = event["target"].call<val>("closest", std::string("tr"));
+        if (!row.isNull() && !row["dataset"]["angle"].isUndefined()) {
+            Form1->Choose(val::global("Number")(row["dataset"]["angle"]).as<int>(), false, false);
         }
-        case CopyClicked:
-            table.Copy();
-            break;
-        case SaveClicked:
-            table.Save();
-            break;
-        case Copied:
-            TForm1::Announce(std::string(Text(TText::TableCopied, table.Language)),
-                             explain::LanguageTag(table.Language));
-            break;
-        }
-    });
+        break;
+    }
+    case CopyClicked:
+        table.Copy();
+        break;
+    case SaveClicked:
+        table.Save();
+        break;
+    case Copied:
+        TForm1::Announce(std::string(Text(TText::TableCopied, table.Language)),
+                         explain::LanguageTag(table.Language));
+        break;
+    }
 }
 
 } // namespace trajectory::web

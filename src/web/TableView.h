@@ -44,11 +44,10 @@ public:
     // Brings the chosen row into the table's view.
     void Reveal() const;
 
-    // What the browser calls (main.cpp registers it), inside the application's error guard:
-    // a click on the table's rows, on the copy button or on the save link, and the clipboard's
-    // answer that it took the table.
+    // What the browser calls, through the program's one way in: a click on the table's rows, on the
+    // copy button or on the save link, and the clipboard's answer that it took the table.
     enum TEventKind { RowClicked, CopyClicked, SaveClicked, Copied };
-    static void Event(int kind, emscripten::val event);
+    static void Event(int kind, const emscripten::val& event);
 
 private:
     void Copy();

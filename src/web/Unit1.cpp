@@ -45,10 +45,12 @@ TForm1::TForm1()
     for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
         const layout::TConnection& connection = layout::Connections[i];
         trajectory::web::Listen(ElementById(connection.Sender), DomEventOf(connection.Event),
-                                "FormControlEvent", static_cast<int>(i));
+                                trajectory::web::THandler::FormControlEvent, static_cast<int>(i));
     }
-    trajectory::web::Listen(val::global("document"), "keydown", "FormKeyDown");
-    trajectory::web::Listen(ElementById("Form1"), "mousedown", "FormMouseDown");
+    trajectory::web::Listen(val::global("document"), "keydown",
+                            trajectory::web::THandler::FormKeyDown);
+    trajectory::web::Listen(ElementById("Form1"), "mousedown",
+                            trajectory::web::THandler::FormMouseDown);
 }
 
 void TForm1::Show() {
@@ -57,20 +59,10 @@ void TForm1::Show() {
     }
 }
 
-void TForm1::ControlEvent(int connection, val event) {
-    Application->Dispatch(trajectory::TEvent::Press, [&] {
-        // The control that the event came to.
-        TControl sender(event["currentTarget"]);
-        (Form1->*Bound.at(static_cast<std::size_t>(connection)))(&sender);
-    });
-}
-
-void TForm1::KeyDown(val event) {
-    Application->Dispatch(trajectory::TEvent::Window, [&] { Form1->FormKeyDown(event); });
-}
-
-void TForm1::MouseDown(val event) {
-    Application->Dispatch(trajectory::TEvent::Window, [&] { Form1->FormMouseDown(event); });
+void TForm1::ControlEvent(int connection, const val& event) {
+    // The control that the event came to.
+    TControl sender(event["currentTarget"]);
+    (Form1->*Bound.at(static_cast<std::size_t>(connection)))(&sender);
 }
 
 void TForm1::Button1Click(TControl* /*Sender*/) {

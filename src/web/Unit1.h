@@ -57,12 +57,9 @@ public:
     // ground) leaves the focus where it was, as in a window: labels take no focus.
     void FormMouseDown(const emscripten::val& event);
 
-    // What the browser calls (main.cpp registers them): the event of the layout's connection
-    // number `connection`, a key pressed anywhere on the page, and the mouse pressed on the
-    // form. Each finds the form and runs its handler inside the application's error guard.
-    static void ControlEvent(int connection, emscripten::val event);
-    static void KeyDown(emscripten::val event);
-    static void MouseDown(emscripten::val event);
+    // The event of the layout's connection number `connection`: its handler, for the control
+    // that the event came to.
+    static void ControlEvent(int connection, const emscripten::val& event);
 
     // Has a screen reader say text once (the page's live status), in the language of the tag;
     // an empty text says nothing.

@@ -1,25 +1,96 @@
 // SPDX-License-Identifier: MIT
-// The program entry of the page, and the program's functions that the browser calls, by the
-// names under which the page's listeners find them.
+// The program entry of the page, and the program's one way in for every event of the page: each
+// listener calls DomEvent with its handler, which runs inside the application's error guard,
+// once, as the handler's kind of event.
+#include "Application.h"
+#include "Controls.h"
 #include "ErrorDialog.h"
+#include "ErrorGuard.h"
 #include "Program.h"
 #include "Unit1.h"
 
 #include <emscripten/bind.h>
 
+#include <array>
+#include <cstddef>
+
+namespace {
+
+using emscripten::val;
+using trajectory::web::THandler;
+
+// How the guard runs a handler.
+enum class TKind {
+    Press,  // a layout's connection: refused while a report is open
+    Window, // every other event of the form, the picture and the table
+    Dialog, // the open report's own dialog: an error there is dropped
+};
+
+struct TEntry {
+    THandler Handler;
+    TKind Kind;
+    void (*Run)(int argument, const val& event);
+};
+
+namespace web = trajectory::web;
+
+// Every handler, in the order of THandler.
+constexpr TEntry Entries[] = {
+    {THandler::FormControlEvent, TKind::Press, &TForm1::ControlEvent},
+    {THandler::FormKeyDown, TKind::Window, [](int, const val& e) { Form1->FormKeyDown(e); }},
+    {THandler::FormMouseDown, TKind::Window, [](int, const val& e) { Form1->FormMouseDown(e); }},
+    {THandler::PicturePointerMoved, TKind::Window,
+     [](int, const val& e) { web::TPictureView::PointerMoved(e); }},
+    {THandler::PicturePointerLeft, TKind::Window,
+     [](int, const val& e) { web::TPictureView::PointerLeft(e); }},
+    {THandler::PictureSaveClicked, TKind::Window,
+     [](int, const val& e) { web::TPictureView::SaveClicked(e); }},
+    {THandler::TableEvent, TKind::Window, &web::TTableView::Event},
+    {THandler::ErrorDialogOk, TKind::Dialog, [](int, const val& e) { web::ErrorDialogOk(e); }},
+    {THandler::ErrorDialogCancel, TKind::Dialog,
+     [](int, const val& e) { web::ErrorDialogCancel(e); }},
+    {THandler::ErrorDialogClosed, TKind::Dialog,
+     [](int, const val& e) { web::ErrorDialogClosed(e); }},
+    {THandler::ErrorDialogKeyDown, TKind::Dialog,
+     [](int, const val& e) { web::ErrorDialogKeyDown(e); }},
+    {THandler::ErrorDialogMouseDown, TKind::Dialog,
+     [](int, const val& e) { web::ErrorDialogMouseDown(e); }},
+};
+
+constexpr bool EveryHandlerInItsPlace() {
+    for (std::size_t i = 0; i < std::size(Entries); ++i) {
+        if (static_cast<std::size_t>(Entries[i].Handler) != i) {
+            return false;
+        }
+    }
+    return static_cast<std::size_t>(THandler::ErrorDialogMouseDown) + 1 == std::size(Entries);
+}
+static_assert(EveryHandlerInItsPlace(), "a handler without its entry, or out of THandler's order");
+
+// What the browser calls for every event that the program listens to.
+void DomEvent(int handler, int argument, val event) {
+    if (handler < 0 || static_cast<std::size_t>(handler) >= std::size(Entries)) {
+        return;
+    }
+    const TEntry& entry = Entries[static_cast<std::size_t>(handler)];
+    const auto run = [&] { entry.Run(argument, event); };
+    switch (entry.Kind) {
+    case TKind::Press:
+        Application->Dispatch(trajectory::TEvent::Press, run);
+        break;
+    case TKind::Window:
+        Application->Dispatch(trajectory::TEvent::Window, run);
+        break;
+    case TKind::Dialog:
+        trajectory::TErrorGuard::RunInDialog(run);
+        break;
+    }
+}
+
+} // namespace
+
 EMSCRIPTEN_BINDINGS(trajectory_page) {
-    emscripten::function("FormControlEvent", &TForm1::ControlEvent);
-    emscripten::function("FormKeyDown", &TForm1::KeyDown);
-    emscripten::function("FormMouseDown", &TForm1::MouseDown);
-    emscripten::function("PicturePointerMoved", &trajectory::web::TPictureView::PointerMoved);
-    emscripten::function("PicturePointerLeft", &trajectory::web::TPictureView::PointerLeft);
-    emscripten::function("PictureSaveClicked", &trajectory::web::TPictureView::SaveClicked);
-    emscripten::function("TableEvent", &trajectory::web::TTableView::Event);
-    emscripten::function("ErrorDialogOk", &trajectory::web::ErrorDialogOk);
-    emscripten::function("ErrorDialogCancel", &trajectory::web::ErrorDialogCancel);
-    emscripten::function("ErrorDialogClosed", &trajectory::web::ErrorDialogClosed);
-    emscripten::function("ErrorDialogKeyDown", &trajectory::web::ErrorDialogKeyDown);
-    emscripten::function("ErrorDialogMouseDown", &trajectory::web::ErrorDialogMouseDown);
+    emscripten::function("DomEvent", &DomEvent);
 }
 
 int main() {

@@ -58,8 +58,12 @@ void TApplication::KeepNoDefaultButton() const {
     }
 }
 
-trajectory::TDialogAnswer TApplication::HandleException(std::string_view message) {
-    return trajectory::win32::ShowErrorDialog(Instance_, MainForm, Title, message)
+trajectory::TDialogAnswer TApplication::ShowReport(const trajectory::TFault& fault) {
+    return trajectory::win32::ShowErrorDialog(Instance_, MainForm, Title, fault)
                ? trajectory::TDialogAnswer::Ok
                : trajectory::TDialogAnswer::Cancel;
+}
+
+void TApplication::End() noexcept {
+    ExitProcess(0);
 }

@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace trajectory::win32 {
 
@@ -27,9 +28,9 @@ RECT WorkArea(HWND window) {
     return monitor.rcWork;
 }
 
-// The report of a message for a dialog whose text is drawn in `font` on the owner's screen.
+// The report of a fault for a dialog whose text is drawn in `font` on the owner's screen.
 // `wraps` is how many lines a line as wide as the room may take in the dialog.
-TErrorReport Report(std::string_view message, const std::wstring& title, HWND owner, HFONT font,
+TErrorReport Report(const TFault& fault, const std::wstring& title, HWND owner, HFONT font,
                     int wraps) {
     const RECT room = WorkArea(owner);
     const TWindowDC dc;
@@ -38,7 +39,7 @@ TErrorReport Report(std::string_view message, const std::wstring& title, HWND ow
     GetTextMetricsW(dc.get(), &metrics);
     const int lineSpacing = static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading);
     return MakeErrorReport(
-        message, std::u16string(title.begin(), title.end()),
+        fault, std::u16string(title.begin(), title.end()),
         DialogRoom(room.right - room.left, room.bottom - room.top, lineSpacing * wraps),
         [&dc](std::u16string_view line) {
             const std::wstring wide(line.begin(), line.end());
@@ -68,14 +69,18 @@ bool VisualStylesOn() {
     return isAppThemed != nullptr && isAppThemed() != FALSE;
 }
 
-bool ShowTaskDialog(HINSTANCE instance, HWND owner, const TErrorReport& report, bool& shown) {
-    using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+
+// The task dialog's function where comctl32 has one and visual styles are on, else null.
+TaskDialogIndirectFunction TaskDialog() {
     const auto taskDialogIndirect = Exported<TaskDialogIndirectFunction>(
         GetModuleHandleW(L"comctl32.dll"), "TaskDialogIndirect");
-    shown = false;
-    if (taskDialogIndirect == nullptr || !VisualStylesOn()) {
-        return false;
-    }
+    return taskDialogIndirect != nullptr && VisualStylesOn() ? taskDialogIndirect : nullptr;
+}
+
+// Shows the report in a task dialog; false when it could not be shown.
+bool ShowTaskDialog(TaskDialogIndirectFunction taskDialogIndirect, HINSTANCE instance, HWND owner,
+                    const TErrorReport& report, int& button) {
     // Custom buttons, so that their texts do not follow the system's language.
     const TASKDIALOG_BUTTON buttons[] = {{IDOK, L"&OK"}, {IDCANCEL, L"Cancel"}};
     TASKDIALOGCONFIG config{};
@@ -91,18 +96,16 @@ bool ShowTaskDialog(HINSTANCE instance, HWND owner, const TErrorReport& report, 
     config.cButtons = static_cast<UINT>(std::size(buttons));
     config.pButtons = buttons;
     config.nDefaultButton = IDOK;
-    int button = 0;
-    if (FAILED(taskDialogIndirect(&config, &button, nullptr, nullptr))) {
-        return false;
-    }
-    shown = true;
-    return button == IDOK;
+    return SUCCEEDED(taskDialogIndirect(&config, &button, nullptr, nullptr));
 }
 
 // The program's own dialog, from the template IDD_ERROR.
 struct TFallbackDialog {
-    std::string_view Message;
+    const TFault& Fault;
     const std::wstring& Title;
+    // The report made already for a task dialog that could not be shown, else null: the dialog
+    // then makes it in its own font.
+    const TErrorReport* Made = nullptr;
 
     static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         // The report's own dialog: a failure here just closes it as OK would.
@@ -138,7 +141,9 @@ struct TFallbackDialog {
         SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_ERROR)), 0);
 
         const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
-        const TErrorReport report = Report(Message, Title, GetParent(dialog), font, 1);
+        std::optional<TErrorReport> own;
+        const TErrorReport& report =
+            Made != nullptr ? *Made : own.emplace(Report(Fault, Title, GetParent(dialog), font, 1));
         SetWindowTextW(dialog, std::wstring(report.Title.begin(), report.Title.end()).c_str());
         const std::wstring shown = Drawn(report);
         SetWindowTextW(label, shown.c_str());
@@ -196,18 +201,20 @@ struct TFallbackDialog {
 } // namespace
 
 bool ShowErrorDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
-                     std::string_view message) {
-    const TFontHandle font = MessageFontFor(owner);
-    // The task dialog chooses its own width and may wrap a long line in two.
-    const TErrorReport report =
-        Report(message, title, owner,
-               font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), 2);
-    bool taskDialogShown = false;
-    const bool ok = ShowTaskDialog(instance, owner, report, taskDialogShown);
-    if (taskDialogShown) {
-        return ok;
+                     const TFault& fault) {
+    std::optional<TErrorReport> report;
+    if (const TaskDialogIndirectFunction taskDialog = TaskDialog()) {
+        const TFontHandle font = MessageFontFor(owner);
+        // The task dialog chooses its own width and may wrap a long line in two.
+        report.emplace(
+            Report(fault, title, owner,
+                   font ? font.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), 2));
+        int button = 0;
+        if (ShowTaskDialog(taskDialog, instance, owner, *report, button)) {
+            return button == IDOK;
+        }
     }
-    TFallbackDialog dialog{message, title};
+    TFallbackDialog dialog{fault, title, report ? &*report : nullptr};
     const INT_PTR answer =
         DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_ERROR), owner, &TFallbackDialog::Procedure,
                         reinterpret_cast<LPARAM>(&dialog));

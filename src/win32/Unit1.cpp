@@ -48,6 +48,22 @@ constexpr int NotificationOf(layout::TEvent event) {
     return -1;
 }
 
+// The layout's connection that a message is the event of, or -1: a WM_COMMAND from the sender
+// with the event's notification.
+int ConnectionOf(UINT message, WPARAM wParam) {
+    if (message != WM_COMMAND) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
+        const layout::TConnection& connection = layout::Connections[i];
+        if (connection.SenderId == LOWORD(wParam) &&
+            NotificationOf(connection.Event) == HIWORD(wParam)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 [[noreturn]] void Fail(const char* what) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
 }
@@ -319,9 +335,12 @@ LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wPara
     if (form == nullptr || Application == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
+    // The one guard of every message: a layout's event is a press, which the guard refuses while
+    // a report is open; every other message is a window event.
+    const trajectory::TEvent event =
+        ConnectionOf(message, wParam) >= 0 ? trajectory::TEvent::Press : trajectory::TEvent::Window;
     LRESULT result = 0;
-    Application->Dispatch(trajectory::TEvent::Window,
-                          [&] { result = form->WindowProc(message, wParam, lParam); });
+    Application->Dispatch(event, [&] { result = form->WindowProc(message, wParam, lParam); });
     return result;
 }
 
@@ -347,13 +366,11 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TForm1::OnCommand(int id, int code, HWND control) {
-    // Only the layout's events, each a press for the guard. IDOK and IDCANCEL, which Enter and
-    // Escape send, belong to no control.
-    for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
-        const layout::TConnection& connection = layout::Connections[i];
-        if (connection.SenderId == id && NotificationOf(connection.Event) == code) {
-            Application->Dispatch(trajectory::TEvent::Press, [&] { (this->*Bound[i])(control); });
-        }
+    // Only the layout's events, each the press that the guard let through. IDOK and IDCANCEL,
+    // which Enter and Escape send, belong to no control.
+    const int connection = ConnectionOf(WM_COMMAND, MAKEWPARAM(id, code));
+    if (connection >= 0) {
+        (this->*Bound[static_cast<std::size_t>(connection)])(control);
     }
     return 0;
 }

@@ -96,7 +96,8 @@ private slots:
         label->setText(Label);
         window->resize(300, 100);
         window->show();
-        dialog.emplace("\"x\" is an invalid float", QStringLiteral("trajectory"), &*window);
+        dialog.emplace(trajectory::EConvertError("x", trajectory::TField::Edit1).Fault(),
+                       QStringLiteral("trajectory"), &*window);
         QVERIFY(QTest::qWaitForWindowExposed(&*window));
     }
     void cleanupTestCase() {

@@ -38,7 +38,8 @@ public:
     using TApplication::TApplication;
 
     std::function<bool(TErrorDialog&)> Answer; // decides the dialog; true for OK
-    QStringList Shown;                         // the text of every dialog shown
+    QStringList Shown;                         // the text of every dialog shown, as heard
+    QList<QByteArray> Messages;                // the message of every fault shown
     int Terminated = 0;
     QObject* FailingResize = nullptr; // its next resize fails, as out of memory would
 
@@ -51,10 +52,12 @@ public:
     }
 
 protected:
-    bool ShowErrorDialog(std::string_view message) override {
-        const std::string text = trajectory::ErrorDialogText(message);
-        Shown << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        TErrorDialog dialog(message, QString::fromStdString(Entry.Title), MainForm);
+    bool ShowErrorDialog(const trajectory::TFault& fault) override {
+        Messages << QByteArray(fault.Message.data(), static_cast<qsizetype>(fault.Message.size()));
+        TErrorDialog dialog(fault, QString::fromStdString(Entry.Title), MainForm);
+        const std::u16string& text = dialog.Report().AccessibleText;
+        Shown << QString(reinterpret_cast<const QChar*>(text.data()),
+                         static_cast<qsizetype>(text.size()));
         bool ok = true;
         QTimer::singleShot(0, &dialog, [&] {
             ok = Answer ? Answer(dialog) : true;
@@ -94,10 +97,19 @@ QString FromUtf16(const std::u16string& text) {
                    static_cast<qsizetype>(text.size()));
 }
 
-// What the dialog draws of a message, measured with metrics, for a room.
-QString Displayed(const QString& message, const QFontMetrics& metrics, int maxWidth, int maxLines) {
-    return TErrorDialog::Drawn(
-        TErrorDialog::MakeReport(message.toStdString(), {}, metrics, {maxWidth, maxLines}));
+// The fault of a field's text that is not a number, as the conversion raises it.
+trajectory::TFault Typed(const QString& typed) {
+    return trajectory::EConvertError(typed.toStdString(), trajectory::TField::Edit1).Fault();
+}
+// The fault of an error with a message of its own.
+trajectory::TFault Plain(const QString& message) {
+    return trajectory::Exception(message.toStdString()).Fault();
+}
+
+// What the dialog draws of a fault, measured with metrics, for a room.
+QString Displayed(const trajectory::TFault& fault, const QFontMetrics& metrics, int maxWidth,
+                  int maxLines) {
+    return TErrorDialog::Drawn(TErrorDialog::MakeReport(fault, {}, metrics, {maxWidth, maxLines}));
 }
 
 // The layout the tests expect, from tests/expected_layout.json.
@@ -170,6 +182,7 @@ private slots:
         App()->MainForm = &*form;
         App()->Answer = nullptr;
         App()->Shown.clear();
+        App()->Messages.clear();
         App()->Terminated = 0;
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(&*form));
@@ -422,7 +435,7 @@ private slots:
 
         // Its bounds, its start and end and its placeholder are the report's (the shell's tests).
         const QString zero = QStringLiteral("\"2") + QChar(0) + QStringLiteral("0\"");
-        QCOMPARE(FromUtf16(TErrorDialog(zero.toStdString(), {}, nullptr).Report().Description()),
+        QCOMPARE(FromUtf16(TErrorDialog(Plain(zero), {}, nullptr).Report().Description()),
                  QStringLiteral("\"2") + QChar(0x2400) + QStringLiteral("0\".") + Trailer);
     }
 
@@ -610,14 +623,16 @@ private slots:
         if (result.isEmpty()) {
             QCOMPARE(App()->Shown.size(), 1);
             // The error's own message is exact; only what the dialog shows may be shortened.
+            QCOMPARE(App()->Messages.first(),
+                     '"' + typed.toUtf8() + QByteArrayLiteral("\" is an invalid float"));
             const QString exact = QLatin1Char('"') + QString::fromUtf8(typed.toUtf8()) +
                                   QStringLiteral("\" is an invalid float.") + Trailer;
-            QCOMPARE(App()->Shown.first(), exact);
-            QVERIFY(fits);
-            QVERIFY(shown.endsWith(Trailer));
             // Unmarked for a screen reader, a zero byte as the placeholder drawn, whole up to
             // the report's bound, beyond it its start and end.
             const QString placeheld = QString(exact).replace(QChar(0), QChar(0x2400));
+            QCOMPARE(App()->Shown.first(), placeheld);
+            QVERIFY(fits);
+            QVERIFY(shown.endsWith(Trailer));
             constexpr auto Limit =
                 static_cast<qsizetype>(trajectory::TErrorReport::DescriptionLimit);
             constexpr auto Tail = static_cast<qsizetype>(trajectory::TErrorReport::DescriptionTail);
@@ -643,16 +658,17 @@ private slots:
     void displayedTextIsShortenedOnlyWhenItDoesNotFit() {
         const QFontMetrics metrics(QApplication::font());
         const QString fits = QStringLiteral("\"%s\" is an invalid float");
-        QCOMPARE(Unmarked(Displayed(fits, metrics, 2000, 10)), fits + QLatin1Char('.') + Trailer);
+        QCOMPARE(Unmarked(Displayed(Typed(QStringLiteral("%s")), metrics, 2000, 10)),
+                 fits + QLatin1Char('.') + Trailer);
         const QString wide = QString(5000, QLatin1Char('x')) + QStringLiteral("END");
-        const QString shortened = Displayed(wide, metrics, 300, 10).split('\n').first();
+        const QString shortened = Displayed(Plain(wide), metrics, 300, 10).split('\n').first();
         const int fixedWidth = metrics.horizontalAdvance(Trailer.split('\n').at(2));
         QVERIFY(metrics.horizontalAdvance(shortened) <= std::max(300, fixedWidth));
         QVERIFY(shortened.startsWith(QLatin1Char('x')) &&
                 shortened.endsWith(QStringLiteral("END.")));
         QVERIFY(shortened.contains(QChar(0x2026)));
         const QString tall = QStringLiteral("a\n").repeated(100) + QStringLiteral("last");
-        const QStringList lines = Displayed(tall, metrics, 300, 9).split('\n');
+        const QStringList lines = Displayed(Plain(tall), metrics, 300, 9).split('\n');
         QCOMPARE(lines.size(), 9 + 3);
         QCOMPARE(lines.first(), QStringLiteral("a"));
         QCOMPARE(lines.at(4), QString(QChar(0x2026)));
@@ -661,9 +677,8 @@ private slots:
 
     void fixedLinesAreNeverShortened() {
         const QFontMetrics metrics(QApplication::font());
-        const QString text = QLatin1Char('"') + QString(300, QLatin1Char('7')) +
-                             QStringLiteral("\" is an invalid float");
-        const QStringList lines = Displayed(text, metrics, 100, 5).split('\n');
+        const QStringList lines =
+            Displayed(Typed(QString(300, QLatin1Char('7'))), metrics, 100, 5).split('\n');
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.mid(1), Trailer.split('\n').mid(1));
         QVERIFY(lines.first().contains(QChar(0x2026)));
@@ -689,20 +704,16 @@ private slots:
         const auto drawn = [](const QString& field) {
             QLabel label;
             label.setTextFormat(Qt::PlainText);
-            label.setText(
-                Displayed(QLatin1Char('"') + field + QStringLiteral("\" is an invalid float"),
-                          QFontMetrics(label.font()), 2000, 20));
+            label.setText(Displayed(Typed(field), QFontMetrics(label.font()), 2000, 20));
             label.resize(label.sizeHint());
             return label.grab().toImage();
         };
         QCOMPARE(drawn(typed), drawn(looksLike));
         // A right-to-left word is set apart, not the line: it starts at the left.
         const QString hebrew = QStringLiteral(u"\u05E9\u05DC\u05D5\u05DD");
-        const QString line =
-            Displayed(QLatin1Char('"') + hebrew + QStringLiteral("\" is an invalid float"),
-                      QFontMetrics(QApplication::font()), 2000, 20)
-                .split('\n')
-                .first();
+        const QString line = Displayed(Typed(hebrew), QFontMetrics(QApplication::font()), 2000, 20)
+                                 .split('\n')
+                                 .first();
         QCOMPARE(line, QStringLiteral(u"\u200E\"\u2068") + hebrew +
                            QStringLiteral(u"\u2069\" is an invalid float."));
     }

@@ -37,7 +37,7 @@ namespace trajectory {
     TErrorGuard guard;
     guard.Run(
         TEvent::Press, [message] { RaiseDeepInside(message); },
-        [](std::string_view) noexcept { return TDialogAnswer::Ok; }, [] {});
+        [](const TFault&) noexcept { return TDialogAnswer::Ok; }, [] {});
 }
 
 namespace {
@@ -252,7 +252,7 @@ TEST_F(DiagnosticLogTest, AnErrorFromElsewhereIsTracedWhereItIsCaught) {
     TErrorGuard guard;
     guard.Run(
         TEvent::Press, [] { throw std::runtime_error("not ours"); },
-        [](std::string_view) noexcept { return TDialogAnswer::Ok; }, [] {});
+        [](const TFault&) noexcept { return TDialogAnswer::Ok; }, [] {});
 
     // An error whose trace is no longer the last one taken is traced where it is logged too.
     unsigned stale = 0;

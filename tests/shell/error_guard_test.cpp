@@ -16,6 +16,9 @@ namespace {
 struct Outcome {
     int reports = 0;
     std::string message;
+    TErrorKind kind = TErrorKind::Unknown;
+    TField field = TField::None;
+    std::string userText;
     bool reportingInside = false;
     int ends = 0;
 };
@@ -29,9 +32,12 @@ Outcome Guarded(
     bool later = false;
     guard.Run(
         TEvent::Press, handler,
-        [&](std::string_view message) {
+        [&](const TFault& fault) {
             ++outcome.reports;
-            outcome.message = message;
+            outcome.message = fault.Message;
+            outcome.kind = fault.Kind;
+            outcome.field = fault.Field;
+            outcome.userText = fault.UserText();
             outcome.reportingInside = guard.IsReporting();
             later = answer() == TDialogAnswer::Later;
             return later ? TDialogAnswer::Later : answer();
@@ -42,26 +48,54 @@ Outcome Guarded(
     return outcome;
 }
 
-TEST(ErrorGuard, HandsEveryKindOfErrorToTheReportWithItsMessage) {
+TEST(ErrorGuard, HandsEveryKindOfErrorToTheReportAsItsFault) {
     struct Case {
         const char* kind;
         std::function<void()> handler;
         std::string message;
+        TErrorKind errorKind;
+        TField field;
+        std::string userText;
     } cases[] = {
-        {"the calculation's", [] { throw EDivByZero(); }, "Division by zero"},
-        {"with a zero byte", [] { throw EConvertError(std::string("\"2\0\" x", 6)); },
-         std::string("\"2\0\" x", 6)},
-        {"a standard one", [] { throw std::runtime_error("elsewhere"); }, "elsewhere"},
-        {"of no known kind", [] { throw 42; }, ""},
+        {"the calculation's", [] { throw EDivByZero(); }, "Division by zero",
+         TErrorKind::EDivByZero, TField::None, ""},
+        {"a field's overflow", [] { throw EOverflow(TField::Edit2); }, "Floating point overflow",
+         TErrorKind::EOverflow, TField::Edit2, ""},
+        {"with a zero byte", [] { throw EConvertError(std::string_view("2\0\" x", 5), TField::Edit3); },
+         std::string("\"2\0\" x\" is an invalid float", 27), TErrorKind::EConvertError, TField::Edit3,
+         std::string("2\0\" x", 5)},
+        {"a message of its own", [] { throw EConvertError(std::string("\"2\0\" x", 6)); },
+         std::string("\"2\0\" x", 6), TErrorKind::EConvertError, TField::None, ""},
+        {"a standard one", [] { throw std::runtime_error("elsewhere"); }, "elsewhere",
+         TErrorKind::Standard, TField::None, ""},
+        {"of no known kind", [] { throw 42; }, "", TErrorKind::Unknown, TField::None, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const Outcome outcome = Guarded(c.handler);
         EXPECT_EQ(outcome.reports, 1);
         EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(outcome.kind, c.errorKind);
+        EXPECT_EQ(outcome.field, c.field);
+        EXPECT_EQ(outcome.userText, c.userText);
         EXPECT_TRUE(outcome.reportingInside);
     }
     EXPECT_EQ(Guarded([] {}).reports, 0); // a handler that succeeds shows nothing
+}
+
+// The report reads the fault that the raise made, not a copy: a field's text can be megabytes.
+TEST(ErrorGuard, TheReportReadsTheFaultTheRaiseMade) {
+    const EConvertError raised(std::string(100'000, '7'), TField::Edit1);
+    const TFault* reported = nullptr;
+    TErrorGuard guard;
+    guard.Run(
+        TEvent::Press, [&] { throw raised; },
+        [&](const TFault& fault) {
+            reported = &fault;
+            return TDialogAnswer::Ok;
+        },
+        [] {});
+    EXPECT_EQ(reported, &raised.Fault());
 }
 
 TEST(ErrorGuard, OnlyCancelEndsTheProgram) {
@@ -91,14 +125,14 @@ TEST(ErrorGuard, RefusesAPressWhileAReportIsOpen) {
         int presses = 0;
         int windowEvents = 0;
         bool refused = false;
-        const auto report = [&](std::string_view) {
+        const auto report = [&](const TFault&) {
             // Inside the dialog's own loop.
             refused = !guard.Run(
-                TEvent::Press, [&] { ++presses; },
-                [](std::string_view) { return TDialogAnswer::Ok; }, [] {});
+                TEvent::Press, [&] { ++presses; }, [](const TFault&) { return TDialogAnswer::Ok; },
+                [] {});
             guard.Run(
                 TEvent::Window, [&] { ++windowEvents; },
-                [](std::string_view) { return TDialogAnswer::Ok; }, [] {});
+                [](const TFault&) { return TDialogAnswer::Ok; }, [] {});
             return answer;
         };
         EXPECT_TRUE(guard.Run(
@@ -123,7 +157,7 @@ TEST(ErrorGuard, RefusesAPressWhileAReportIsOpen) {
 TEST(ErrorGuard, ALaterAnswerBelongsToTheReportItAnswers) {
     TErrorGuard guard;
     int ends = 0;
-    const auto later = [](std::string_view) { return TDialogAnswer::Later; };
+    const auto later = [](const TFault&) { return TDialogAnswer::Later; };
     const auto end = [&] { ++ends; };
     guard.Run(
         TEvent::Press, [] { throw EOverflow(); }, later, end);

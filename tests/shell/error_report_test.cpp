@@ -31,14 +31,23 @@ int Characters(std::u16string_view text) {
     return n;
 }
 
-TErrorReport Report(std::u16string_view message, int maxWidth = 1000, int maxLines = 20) {
-    return MakeErrorReport(Utf8FromUtf16(message), u"title", {maxWidth, maxLines}, Characters);
+// The fault of a field's text that is not a number, as the conversion raises it.
+TFault Typed(std::u16string_view typed) {
+    return EConvertError(Utf8FromUtf16(typed), TField::Edit1).Fault();
+}
+// The fault of an error with a message of its own, which holds no user's text.
+TFault Plain(std::u16string_view message) {
+    return Exception(Utf8FromUtf16(message)).Fault();
 }
 
-// What a toolkit that draws marks shows of a message.
-std::u16string Shown(std::u16string_view message, int maxWidth = 1000, int maxLines = 20,
+TErrorReport Report(const TFault& fault, int maxWidth = 1000, int maxLines = 20) {
+    return MakeErrorReport(fault, u"title", {maxWidth, maxLines}, Characters);
+}
+
+// What a toolkit that draws marks shows of a fault.
+std::u16string Shown(const TFault& fault, int maxWidth = 1000, int maxLines = 20,
                      TDirectionMarks marks = TDirectionMarks::Isolates) {
-    return Report(message, maxWidth, maxLines).Text(marks);
+    return Report(fault, maxWidth, maxLines).Text(marks);
 }
 
 std::vector<std::u16string> Lines(const std::u16string& text) {
@@ -75,22 +84,44 @@ TEST(ErrorReport, AMessageThatFitsAndCannotReorderIsShownExactly) {
                                        u"\u0434\u0432\u0430", u"\U0001F600 20", u"1\n2"}) {
         SCOPED_TRACE(Units(typed));
         for (const auto marks : {TDirectionMarks::Isolates, TDirectionMarks::Embeddings}) {
-            EXPECT_EQ(Shown(Invalid(typed), 1000, 20, marks), Dialog(typed));
+            EXPECT_EQ(Shown(Typed(typed), 1000, 20, marks), Dialog(typed));
         }
     }
-    EXPECT_EQ(Shown(u"Floating point overflow"), u"Floating point overflow." + Trailer);
-    const TErrorReport report = Report(Invalid(u"20 m"));
+    EXPECT_EQ(Shown(Plain(u"Floating point overflow")), u"Floating point overflow." + Trailer);
+    const TErrorReport report = Report(Typed(u"20 m"));
     EXPECT_EQ(report.Title, u"title");
     ASSERT_EQ(report.Message.size(), 1u);
     EXPECT_EQ(report.Message[0].Before, u"\"");
     EXPECT_EQ(report.Message[0].UserText, u"20 m");
     EXPECT_EQ(report.Message[0].After, Tail);
     EXPECT_FALSE(report.Message[0].Isolate);
-    EXPECT_EQ(report.Closing[0] + u"\n" + report.Closing[1], Trailer.substr(2));
+    EXPECT_EQ(ClosingText(), Trailer);
+}
+
+// The user's text is where the raise put it, whatever it holds: quotes and the fixed words
+// typed into a field stay the user's, and a message of its own with quotes in it holds none.
+TEST(ErrorReport, TheUserTextIsWhereTheFaultSaysItIs) {
+    struct Case {
+        TFault fault;
+        std::u16string before, userText, after;
+    } cases[] = {
+        {Typed(u"a\"b"), u"\"", u"a\"b", Tail},
+        {Typed(u"\"\" is an invalid float"), u"\"", u"\"\" is an invalid float", Tail},
+        {Typed(u"\""), u"\"", u"\"", Tail},
+        {Plain(u"say \"x\" twice"), u"", u"say \"x\" twice.", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault.Message);
+        const TErrorReport report = Report(c.fault);
+        ASSERT_EQ(report.Message.size(), 1u);
+        EXPECT_EQ(Units(report.Message[0].Before), Units(c.before));
+        EXPECT_EQ(Units(report.Message[0].UserText), Units(c.userText));
+        EXPECT_EQ(Units(report.Message[0].After), Units(c.after));
+    }
 }
 
 TEST(ErrorReport, ClosingLinesAreNeverShortened) {
-    const std::u16string message = Invalid(std::u16string(300, u'7'));
+    const TFault message = Typed(std::u16string(300, u'7'));
     for (const int maxWidth : {0, 10, FixedWidth}) {
         for (const int maxLines : {0, 1, 5}) {
             const TErrorReport report = Report(message, maxWidth, maxLines);
@@ -112,29 +143,29 @@ TEST(ErrorReport, ClosingLinesAreNeverShortened) {
 TEST(ErrorReport, ALongLineIsCutInsideTheUserTextOnly) {
     const std::u16string letters = u"abcdefghijklmnopqrstuvwxyz";
     struct Case {
-        std::u16string message;
+        TFault message;
         int maxWidth;
         std::u16string shown; // the first line
     } cases[] = {
         // Quoted: 44 units are the quote, 21 of the user's text around "…" and the tail.
-        {Invalid(letters + letters), 0, u"\"abcdefghij\u2026qrstuvwxyz" + Tail},
-        {Invalid(letters + letters), 60, u"\"abcdefghijklmnopqr\u2026ijklmnopqrstuvwxyz" + Tail},
-        {Invalid(letters + letters), 75, u"\"" + letters + letters + Tail},
+        {Typed(letters + letters), 0, u"\"abcdefghij\u2026qrstuvwxyz" + Tail},
+        {Typed(letters + letters), 60, u"\"abcdefghijklmnopqr\u2026ijklmnopqrstuvwxyz" + Tail},
+        {Typed(letters + letters), 75, u"\"" + letters + letters + Tail},
         // A user's text of many lines: its first line keeps the quote, its last the tail.
-        {Invalid(letters + letters + u"\n" + letters + letters), 0,
+        {Typed(letters + letters + u"\n" + letters + letters), 0,
          u"\"abcdefghijklmnopqrstu\u2026fghijklmnopqrstuvwxyz"},
         // Longer than the room is wide: cut to its ends first, then to the room.
-        {Invalid(std::u16string(9000, u'x') + u"END"), 0,
+        {Typed(std::u16string(9000, u'x') + u"END"), 0,
          u"\"" + std::u16string(10, u'x') + u"\u2026" + std::u16string(7, u'x') + u"END" + Tail},
         // Accents that take no room fit any width, but no more of them than the room is wide.
-        {Invalid(u"1" + std::u16string(64000, u'\u0301')), 0,
+        {Typed(u"1" + std::u16string(64000, u'\u0301')), 0,
          u"\"1" + std::u16string(21, u'\u0301') + u"\u2026" + std::u16string(22, u'\u0301') + Tail},
-        // A message that quotes nothing is cut as a whole, in its middle.
-        {std::u16string(50, u'y') + u"z", 0,
+        // A message that holds no user's text is cut as a whole, in its middle.
+        {Plain(std::u16string(50, u'y') + u"z"), 0,
          std::u16string(22, u'y') + u"\u2026" + std::u16string(19, u'y') + u"z."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(Units(c.message.substr(0, 30)));
+        SCOPED_TRACE(c.message.Message.substr(0, 30));
         const TErrorReport report = Report(c.message, c.maxWidth);
         const auto lines = Lines(report.Text(TDirectionMarks::Isolates));
         EXPECT_EQ(Units(lines[0]), Units(c.shown));
@@ -143,7 +174,7 @@ TEST(ErrorReport, ALongLineIsCutInsideTheUserTextOnly) {
         EXPECT_LE(report.Message[0].UserText.size(), static_cast<std::size_t>(report.Width) + 1);
     }
     // The last line of a user's text of many lines keeps the closing quote and the tail.
-    const auto lines = Lines(Shown(Invalid(letters + u"\n" + letters + letters), 0));
+    const auto lines = Lines(Shown(Typed(letters + u"\n" + letters + letters), 0));
     EXPECT_EQ(Units(lines[1]), Units(u"abcdefghijk\u2026qrstuvwxyz" + Tail));
     // A line that fits with a measure where every character but the quotes is wide.
     const auto wide = [](std::u16string_view text) {
@@ -153,7 +184,7 @@ TEST(ErrorReport, ALongLineIsCutInsideTheUserTextOnly) {
         }
         return n;
     };
-    const TErrorReport report = MakeErrorReport(Utf8FromUtf16(Invalid(letters)), {}, {0, 20}, wide);
+    const TErrorReport report = MakeErrorReport(Typed(letters), {}, {0, 20}, wide);
     ASSERT_EQ(report.Message.size(), 1u);
     EXPECT_EQ(report.Message[0].Before, u"\"");
     EXPECT_EQ(report.Message[0].After, Tail);
@@ -180,7 +211,7 @@ TEST(ErrorReport, AMessageOfManyLinesKeepsItsFirstAndLastLines) {
         SCOPED_TRACE(c.maxLines);
         auto expected = c.lines;
         expected.insert(expected.end(), {u"", ClosingOk, ClosingCancel});
-        EXPECT_EQ(Lines(Shown(message, 1000, c.maxLines)), expected);
+        EXPECT_EQ(Lines(Shown(Plain(message), 1000, c.maxLines)), expected);
     }
 }
 
@@ -192,7 +223,7 @@ TEST(ErrorReport, ALineEndsAtEachBreakWhereverItLies) {
             SCOPED_TRACE(testing::Message() << first << " " << second);
             auto expected = std::vector<std::u16string>{a, b, u"c."};
             expected.insert(expected.end(), {u"", ClosingOk, ClosingCancel});
-            EXPECT_EQ(Lines(Shown(a + u"\n" + b + u"\nc")), expected);
+            EXPECT_EQ(Lines(Shown(Plain(a + u"\n" + b + u"\nc"))), expected);
         }
     }
 }
@@ -204,11 +235,11 @@ TEST(ErrorReport, NoCutLeavesHalfASurrogatePair) {
     for (int i = 0; i < 8; ++i) {
         eight += pairs;
     }
-    std::u16string texts[] = {eight, u"x" + eight,
-                              std::u16string(3999, u'7') + u"\U0001F600" + pairs +
-                                  std::u16string(8000, u'7') + u"\U0001F601",
-                              Invalid(eight), Invalid(u"x" + eight)};
-    for (const std::u16string& text : texts) {
+    const TFault texts[] = {Plain(eight), Plain(u"x" + eight),
+                            Plain(std::u16string(3999, u'7') + u"\U0001F600" + pairs +
+                                  std::u16string(8000, u'7') + u"\U0001F601"),
+                            Typed(eight), Typed(u"x" + eight)};
+    for (const TFault& text : texts) {
         for (int maxWidth = FixedWidth; maxWidth < 80; ++maxWidth) {
             for (const auto marks : {TDirectionMarks::Isolates, TDirectionMarks::Embeddings}) {
                 const std::u16string shown = Shown(text, maxWidth, 20, marks);
@@ -228,7 +259,7 @@ TEST(ErrorReport, ZeroIsShownAndReadAsAPlaceholder) {
     const std::u16string typed(u"2\0"
                                u"0",
                                3);
-    const TErrorReport report = Report(Invalid(typed));
+    const TErrorReport report = Report(Typed(typed));
     EXPECT_EQ(report.Text(TDirectionMarks::Isolates), Dialog(u"2\u24000"));
     EXPECT_EQ(report.AccessibleText, Dialog(u"2\u24000"));
 }
@@ -238,12 +269,12 @@ TEST(ErrorReport, TheAccessibleTextIsWholeAndItsDescriptionBounded) {
     constexpr std::size_t Tail500 = TErrorReport::DescriptionTail;
     // Whole and unmarked, however little the screen shows.
     const std::u16string rtl = u"\u202Eabc" + std::u16string(500, u'7');
-    EXPECT_EQ(Report(Invalid(rtl), 0, 0).AccessibleText, Dialog(rtl));
+    EXPECT_EQ(Report(Typed(rtl), 0, 0).AccessibleText, Dialog(rtl));
     // Up to the bound the description is the whole text, beyond it the start and the end.
     const std::u16string fits(Limit - Trailer.size() - 1, u'7');
-    EXPECT_EQ(Report(fits).Description(), fits + u"." + Trailer);
+    EXPECT_EQ(Report(Plain(fits)).Description(), fits + u"." + Trailer);
     const std::u16string huge = Invalid(std::u16string(1'000'000, u'7'));
-    const std::u16string described = Report(huge).Description();
+    const std::u16string described = Report(Typed(std::u16string(1'000'000, u'7'))).Description();
     EXPECT_EQ(described.size(), Limit + 1);
     EXPECT_EQ(described.substr(0, Limit - Tail500),
               (huge + u"." + Trailer).substr(0, Limit - Tail500));
@@ -254,7 +285,7 @@ TEST(ErrorReport, TheAccessibleTextIsWholeAndItsDescriptionBounded) {
     for (std::size_t i = 0; i < Limit; ++i) {
         pairs += u"\U0001F642";
     }
-    const std::u16string cut = Report(pairs).Description();
+    const std::u16string cut = Report(Plain(pairs)).Description();
     const std::size_t at = cut.find(u'\u2026');
     EXPECT_FALSE(IsHighSurrogate(cut[at - 1]));
     EXPECT_FALSE(IsLowSurrogate(cut[at + 1]));
@@ -293,12 +324,12 @@ TEST(ErrorReport, OnlyALineThatCanReorderIsSetApart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Units(c.typed));
-        EXPECT_EQ(Units(Shown(Invalid(c.typed), 1000, 20, c.marks)), Units(c.message + Trailer));
+        EXPECT_EQ(Units(Shown(Typed(c.typed), 1000, 20, c.marks)), Units(c.message + Trailer));
     }
-    // A message without quotes is set apart as a whole line.
-    EXPECT_EQ(Shown(hebrew), u"\u200E\u2068" + hebrew + u".\u2069" + Trailer);
+    // A message that holds no user's text is set apart as a whole line.
+    EXPECT_EQ(Shown(Plain(hebrew)), u"\u200E\u2068" + hebrew + u".\u2069" + Trailer);
     // The parts that a toolkit with its own isolation (a browser's <bdi>) takes as they are.
-    const TReportLine line = Report(Invalid(u"\u2067x")).Message[0];
+    const TReportLine line = Report(Typed(u"\u2067x")).Message[0];
     EXPECT_TRUE(line.Isolate);
     EXPECT_EQ(line.Before, u"\"");
     EXPECT_EQ(line.ClosedUserText(Isolates), u"\u2067x\u2069");

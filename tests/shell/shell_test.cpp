@@ -10,6 +10,7 @@
 #include "RegionalFormat.h"
 #include "Startup.h"
 #include "Title.h"
+#include "Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ namespace {
 const std::string Trailer =
     std::string("\n\n") + expected::ClosingOk + "\n" + expected::ClosingCancel;
 
-TEST(ErrorDialogText, AddsOneFullStopThenTheTwoFixedLines) {
+// What the dialog says of a message: one full stop added, then the closing text.
+TEST(ErrorReport, AddsOneFullStopThenTheTwoFixedLines) {
     struct Case {
         std::string message;
         std::string shown;
@@ -36,13 +38,16 @@ TEST(ErrorDialogText, AddsOneFullStopThenTheTwoFixedLines) {
         {"", ""},                           // nothing to end: no full stop either
         {"dots...", "dots..."},
         {"ends in a blank ", "ends in a blank ."},
-        {"%s%s%d", "%s%s%d."}, // a message is data, never a format
-        {std::string("a\0b", 3), std::string("a\0b.", 4)},
+        {"%s%s%d", "%s%s%d."},                 // a message is data, never a format
+        {std::string("a\0b", 3), "a\u2400b."}, // a zero as its picture, never the string's end
         {"line\nbreak", "line\nbreak."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        EXPECT_EQ(ErrorDialogText(c.message), c.shown + Trailer);
+        const TErrorReport report = MakeErrorReport(Exception(c.message).Fault(), {}, {1000, 20},
+                                                    [](std::u16string_view) { return 0; });
+        EXPECT_EQ(Utf8FromUtf16(report.AccessibleText), c.shown + Trailer);
+        EXPECT_EQ(Utf8FromUtf16(ClosingText()), Trailer);
     }
 }
 
@@ -108,12 +113,16 @@ TEST(Press, HandsTheAppendWhatThePressFound) {
         const char* edit3;
         std::string appended;
         const char* fault; // nullptr: no error
+        TField field;      // of the fault
         int fieldsRead;
         int examined;
     } cases[] = {
-        {"20", "30", "5", " 24 25 26 27 28 29 30 31 32 33 34 35 36 64 65 66", nullptr, 3, 91},
-        {"1e155", "1e306", "1e307", "", "Floating point overflow", 3, 90},
-        {"20", "x", "5", "", "\"x\" is an invalid float", 1, 0},
+        {"20", "30", "5", " 24 25 26 27 28 29 30 31 32 33 34 35 36 64 65 66", nullptr, TField::None,
+         3, 91},
+        {"1e155", "1e306", "1e307", "", "Floating point overflow", TField::None, 3, 90},
+        {"20", "x", "5", "", "\"x\" is an invalid float", TField::Edit2, 1, 0},
+        {"20", "30", "1e5000", "", "Floating point overflow", TField::Edit3, 2, 0},
+        {"1e400", "30", "5", "", "Floating point overflow", TField::Edit1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit1);
@@ -141,7 +150,8 @@ TEST(Press, HandsTheAppendWhatThePressFound) {
             EXPECT_EQ(appended, c.appended);
         }
         EXPECT_EQ(stoppedAtAppend, c.fault != nullptr);
-        EXPECT_EQ(found.Fault(), c.fault == nullptr ? "" : c.fault);
+        EXPECT_EQ(found.Fault().Message, c.fault == nullptr ? "" : c.fault);
+        EXPECT_EQ(found.Fault().Field, c.field);
         EXPECT_EQ(found.Scan.FieldsRead, c.fieldsRead);
         EXPECT_EQ(found.Scan.Examined, c.examined);
         EXPECT_EQ(found.Scan.Appended.count(), c.examined == 90 ? 84U : c.appended.size() / 3);
