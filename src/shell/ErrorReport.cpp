@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorReport.h"
 
+#include "Bidi.h"
+#include "LineBreaks.h"
 #include "Unicode.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace trajectory {
@@ -13,24 +13,6 @@ namespace trajectory {
 namespace {
 
 constexpr char16_t Ellipsis = u'\u2026';
-constexpr char16_t Lrm = u'\u200E';
-constexpr char16_t Lre = u'\u202A', Rle = u'\u202B', Pdf = u'\u202C', Lro = u'\u202D',
-                   Rlo = u'\u202E';
-constexpr char16_t Lri = u'\u2066', Rli = u'\u2067', Fsi = u'\u2068', Pdi = u'\u2069';
-
-// The letters and digits of the right-to-left scripts (bidirectional classes R, AL and AN), by
-// their blocks: a few marks and signs among them that are neutral count too, which only ever
-// adds marks where none were needed.
-bool IsRightToLeft(char32_t c) {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
-           (c >= 0xFE70 && c <= 0xFEFE) || (c >= 0x10800 && c <= 0x10FFF) ||
-           (c >= 0x1E800 && c <= 0x1EFFF);
-}
-
-bool IsDirectionControl(char32_t c) {
-    return c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
-}
 
 bool SplitsAPair(std::u16string_view text, std::size_t at) {
     return at > 0 && at < text.size() && IsHighSurrogate(text[at - 1]) && IsLowSurrogate(text[at]);
@@ -76,71 +58,6 @@ void Fit(TReportLine& line, std::u16string_view text, int maxWidth, const TMeasu
         (lineWidth(kept(units)) <= maxWidth ? fits : tooWide) = units;
     }
     line.UserText = kept(fits);
-}
-
-// The marks that close what a piece of text leaves open, innermost first: a PDF for each
-// embedding or override, a PDI for each isolate, matched as the bidirectional algorithm
-// matches them (a PDF never closes across an isolate; a PDI closes the embeddings inside it).
-std::u16string Closing(std::u16string_view text, TDirectionMarks marks) {
-    std::u16string open; // the open embeddings (PDF) and isolates (PDI), outermost first
-    for (const char16_t c : text) {
-        if (c == Lre || c == Rle || c == Lro || c == Rlo) {
-            open += Pdf;
-        } else if (c == Lri || c == Rli || c == Fsi) {
-            open += Pdi;
-        } else if (c == Pdf) {
-            if (!open.empty() && open.back() == Pdf) {
-                open.pop_back();
-            }
-        } else if (c == Pdi) {
-            const std::size_t isolate = open.rfind(Pdi);
-            if (isolate != open.npos) {
-                open.erase(isolate);
-            }
-        }
-    }
-    if (marks == TDirectionMarks::Isolates) {
-        // Each PDI closes whatever is open inside its isolate.
-        std::erase(open, Pdf);
-    }
-    std::reverse(open.begin(), open.end());
-    return open;
-}
-
-// The first line break in text at or after start, or npos: four units a step, for a message
-// of megabytes, which a browser scans before it has optimised this code.
-std::size_t FindLineBreak(std::u16string_view text, std::size_t start) {
-    constexpr std::uint64_t Ones = 0x0001000100010001u;
-    constexpr std::uint64_t Highs = 0x8000800080008000u;
-    constexpr std::uint64_t Breaks = 0x000A000A000A000Au;
-    std::size_t i = start;
-    for (; i + 4 <= text.size(); i += 4) {
-        std::uint64_t four = 0;
-        std::memcpy(&four, text.data() + i, sizeof four);
-        const std::uint64_t other = four ^ Breaks; // a zero unit where four has a break
-        if (((other - Ones) & ~other & Highs) != 0) {
-            break;
-        }
-    }
-    for (; i < text.size(); ++i) {
-        if (text[i] == u'\n') {
-            return i;
-        }
-    }
-    return text.npos;
-}
-
-// The text's lines, as views into it.
-std::vector<std::u16string_view> Lines(std::u16string_view text) {
-    std::vector<std::u16string_view> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = FindLineBreak(text, start);
-        lines.push_back(text.substr(start, end == text.npos ? text.npos : end - start));
-        if (end == text.npos) {
-            return lines;
-        }
-        start = end + 1;
-    }
 }
 
 // A line of the message with its fixed words, and its user's text in the message.
@@ -198,34 +115,17 @@ TRoom DialogRoom(int width, int height, int lineHeight) {
     return {width * 2 / 3, std::max(5, height / 2 / std::max(1, lineHeight) - 3)};
 }
 
-bool CanReorder(std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            c = CodePoint(text[i], text[i + 1]);
-            ++i;
-        }
-        if (IsRightToLeft(c) || IsDirectionControl(c)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::u16string TReportLine::ClosedUserText(TDirectionMarks marks) const {
-    return UserText + Closing(UserText, marks);
+    return UserText + ClosingMarks(UserText, marks);
 }
 
 std::u16string TReportLine::Marked(TDirectionMarks marks) const {
     if (!Isolate) {
         return Before + UserText + After;
     }
-    const bool isolates = marks == TDirectionMarks::Isolates;
-    std::u16string marked(1, Lrm);
+    std::u16string marked(1, LeftToRightMark);
     marked += Before;
-    marked += isolates ? Fsi : Lre;
-    marked += ClosedUserText(marks);
-    marked += isolates ? Pdi : Pdf;
+    marked += Isolated(UserText, marks);
     marked += After;
     return marked;
 }

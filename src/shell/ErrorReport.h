@@ -3,6 +3,7 @@
 // window layer measures and draws it; it never takes apart a text that the shell wrote.
 #pragma once
 
+#include "Bidi.h"
 #include "Errors.h"
 
 #include <array>
@@ -34,21 +35,6 @@ struct TRoom {
 // height whose text lines lie lineHeight apart: two thirds of the width, and as many message
 // lines as half the height holds less the empty line and the two closing lines, at least five.
 TRoom DialogRoom(int width, int height, int lineHeight);
-
-// The marks with which a toolkit that draws marks sets the user's text apart.
-enum class TDirectionMarks {
-    // FSI ... PDI (as many PDI as close what the text left open): for a toolkit that
-    // implements isolates (Qt, a browser).
-    Isolates,
-    // LRE ... PDF (as many PDF, and PDI, as close what the text left open): marks that every
-    // Windows font draws as nothing.
-    Embeddings,
-};
-
-// Whether a text can be drawn in another order than it is stored: it holds a right-to-left
-// letter or digit (Hebrew, Arabic, Syriac, Thaana, N'Ko, ... and their historic scripts) or an
-// explicit direction control (U+200E, U+200F, U+061C, U+202A to U+202E, U+2066 to U+2069).
-bool CanReorder(std::u16string_view text);
 
 // One line of the message as the dialog shows it: the fixed words before the user's text (the
 // opening quote), the user's text (of a message that holds none, the whole line), and the
