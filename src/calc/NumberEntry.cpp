@@ -2,6 +2,7 @@
 #include "NumberEntry.h"
 
 #include "Errors.h"
+#include "PowersOfTen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,37 +17,12 @@ namespace {
 
 constexpr std::size_t MaxLength = 255; // longest text (after trimming) that can be a number
 constexpr int SplitPower = 4930;       // larger powers are applied as 1e4930 times the rest
-constexpr int LargestPower = 4932;     // 1e4933 is beyond the extended range
+constexpr int LargestPower = LargestPowerOfTen;
 constexpr int OverflowPower = SplitPower + LargestPower + 1; // the rest's factor overflows
 constexpr std::int64_t ExponentCap = 1'000'000; // saturates far above any power that converts
 // Below this power even a 255-digit mantissa is under half the smallest subnormal, so it is zero.
 constexpr int ZeroPower = std::numeric_limits<Extended>::min_exponent10 -
                           std::numeric_limits<Extended>::digits10 - 4 - static_cast<int>(MaxLength);
-
-// Powers of ten as the compiler rounds the literals: exact up to 1e27, correctly rounded above.
-constexpr Extended SmallPowers[32] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
-                                      1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
-                                      1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
-                                      1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
-constexpr Extended BinaryPowers[] = {1e32L,  1e64L,   1e128L,  1e256L,
-                                     1e512L, 1e1024L, 1e2048L, 1e4096L};
-
-// Ten to the power n, 0 <= n. At most nine correctly rounded factors, so it is within a few
-// units in the last place. False when the power leaves the extended range (above 1e4932).
-[[nodiscard]] bool PowerOfTen(std::int64_t n, Extended& factor) noexcept {
-    if (n > LargestPower) {
-        return false;
-    }
-    factor = SmallPowers[n & 31];
-    n >>= 5;
-    for (const Extended big : BinaryPowers) {
-        if (n & 1) {
-            factor *= big;
-        }
-        n >>= 1;
-    }
-    return true;
-}
 
 // Multiplies value by ten to the power given. False when the factor or the product leaves the
 // extended range; a quotient may become subnormal or zero, which is no error.
@@ -83,7 +59,7 @@ bool IsControlOrBlank(char c) {
         for (; from < to; ++from) {
             group = group * 10 + (*from - '0');
             if (++groupDigits == 18) {
-                mantissa = mantissa * SmallPowers[18] + static_cast<Extended>(group);
+                mantissa = mantissa * SmallPowersOfTen[18] + static_cast<Extended>(group);
                 group = 0;
                 groupDigits = 0;
             }
@@ -91,7 +67,7 @@ bool IsControlOrBlank(char c) {
     };
     take(integerBegin, integerEnd);
     take(fractionBegin, fractionEnd);
-    return mantissa * SmallPowers[groupDigits] + static_cast<Extended>(group);
+    return mantissa * SmallPowersOfTen[groupDigits] + static_cast<Extended>(group);
 }
 
 // Whether c occurs in text. A field's text is short as a rule, and a loop over a few bytes beats

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PictureAxes.h"
 
+#include "PowersOfTen.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,19 +57,6 @@ std::string Fixed(double value, int decimals) {
         digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
     }
     return (value < 0 && units != 0 ? "-" : "") + digits;
-}
-
-// Ten to the power, in extended precision (to a few of its last bits).
-Extended PowerOfTen(int exponent) noexcept {
-    Extended power = 1;
-    Extended factor = 10;
-    for (int e = exponent < 0 ? -exponent : exponent; e > 0; e >>= 1) {
-        if (e & 1) {
-            power *= factor;
-        }
-        factor *= factor;
-    }
-    return exponent < 0 ? 1 / power : power;
 }
 
 // The power of ten at or below a positive finite value: floor(log10(value)).
