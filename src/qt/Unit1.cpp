@@ -7,8 +7,7 @@
 
 #include "Application.h"
 #include "Press.h"
-
-#include <QByteArray>
+#include "Unicode.h"
 
 #include <string>
 #include <string_view>
@@ -48,16 +47,19 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
-    const QByteArray edit1 = Edit1->text().toUtf8();
-    const QByteArray edit2 = Edit2->text().toUtf8();
-    const QByteArray edit3 = Edit3->text().toUtf8();
-    const auto view = [](const QByteArray& bytes) {
-        return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // As UTF-8 by the shell's one conversion, as every program reads a field.
+    const auto utf8 = [](const QString& text) {
+        return trajectory::Utf8FromUtf16(
+            std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                static_cast<std::size_t>(text.size())));
     };
+    const std::string edit1 = utf8(Edit1->text());
+    const std::string edit2 = utf8(Edit2->text());
+    const std::string edit3 = utf8(Edit3->text());
 
     trajectory::TPressFound found;
     trajectory::ScanAndAppend(
-        view(edit1), view(edit2), view(edit3),
+        edit1, edit2, edit3,
         [this, &found](const std::string& appended) {
             Label8->appendText(QString::fromLatin1(appended));
             Announcement->Announce(

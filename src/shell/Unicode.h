@@ -48,9 +48,8 @@ std::u16string Utf16FromUtf8(std::string_view text, std::size_t room = 0);
 // The same, appended to wide: within its capacity where that has room for a unit a byte.
 void AppendUtf16FromUtf8(std::u16string& wide, std::string_view text);
 
-// UTF-16 as UTF-8. Each unpaired surrogate becomes one "?", the reduction that Qt's
-// QString::toUtf8() makes, so that every program hands the calculation the same bytes for the
-// same typed text.
+// UTF-16 as UTF-8. Each unpaired surrogate becomes one "?": every program reads its fields
+// through this, so that each hands the calculation the same bytes for the same typed text.
 std::string Utf8FromUtf16(std::u16string_view text);
 
 } // namespace trajectory

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 
+#include "Unicode.h"
+
 #include <cstddef>
 #include <utility>
 
@@ -26,14 +28,13 @@ void TLabel::SetCaption(std::string caption) {
 
 std::string TEdit::Text() const {
     // The browser's own encoder, straight into the program's memory: a pasted text of many
-    // megabytes crosses once, in the time the browser takes to encode it. An unpaired surrogate
-    // (a script's value; no keyboard types one) becomes "?", as the desktop programs read it.
+    // megabytes crosses once, in the time the browser takes to encode it. A text with an
+    // unpaired surrogate (a script's value; no keyboard types one) crosses as UTF-16 instead, for
+    // the shell's conversion, which reads it as the desktop programs do.
     static const val encoder = val::global("TextEncoder").new_();
-    val value = Element["value"];
+    const val value = Element["value"];
     if (value["isWellFormed"].isUndefined() || !value.call<bool>("isWellFormed")) {
-        static const val unpaired =
-            val::global("RegExp").new_(std::string("\\p{Cs}"), std::string("gu"));
-        value = value.call<val>("replace", unpaired, std::string("?"));
+        return Utf8FromUtf16(value.as<std::u16string>());
     }
     const auto into = [&](std::string& text, std::size_t at, const val& part) {
         const val done = encoder.call<val>(
