@@ -54,7 +54,11 @@ TForm1::TForm1()
 }
 
 void TForm1::Show() {
-    if (!val::global("document")["activeElement"].strictlyEquals(Edit1.Handle())) {
+    // The form has been live since its first frame: where the user has already put the focus
+    // on one of its controls, it stays there; otherwise the first in the tab order takes it.
+    const val active = val::global("document")["activeElement"];
+    const val form = ElementById("Form1");
+    if (active.strictlyEquals(form) || !form.call<bool>("contains", active)) {
         Edit1.Handle().call<void>("focus");
     }
 }

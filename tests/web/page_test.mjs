@@ -420,6 +420,68 @@ const tests = {
     await page.context().close();
   },
 
+  async earlyPresses(browser) {
+    // The form before its program has started (its module still being instantiated, held here
+    // as a slow phone holds it): the boxes take what is typed, and each press of Button1, by
+    // key or by mouse, is answered once the program runs, in order, with the focus left where
+    // the user put it.
+    const cases = [
+      { fields: ["20", "30", "5"], presses: ["Enter", "click"],
+        label: First + angles([24, 36], [64, 66]), dialog: null },
+      { fields: ["", "", ""], presses: ["click"], label: "label8",
+        dialog: '"" is an invalid float.' + Trailer },
+    ];
+    for (const { fields, presses, label, dialog: message } of cases) {
+      const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+      await context.addInitScript(() => {
+        let release;
+        const held = new Promise((resolve) => { release = resolve; });
+        window.releaseProgram = release;
+        for (const name of ["instantiate", "instantiateStreaming"]) {
+          const original = WebAssembly[name];
+          WebAssembly[name] = (...args) => {
+            window.programHeld = true;
+            return held.then(() => original.apply(WebAssembly, args));
+          };
+        }
+      });
+      const page = await context.newPage();
+      await page.goto(Page);
+      await page.waitForFunction(() => window.programHeld === true);
+      await page.waitForFunction(() => document.activeElement?.id === "Edit1");
+      for (const [i, text] of fields.entries()) {
+        if (text) {
+          await page.keyboard.type(text);
+        }
+        await page.keyboard.press("Tab");
+        assert.equal(await page.evaluate(() => document.activeElement.id),
+                     i < 2 ? `Edit${i + 2}` : "Button1");
+      }
+      for (const how of presses) {
+        if (how === "click") {
+          await page.locator("#Button1").click();
+        } else {
+          await page.keyboard.press(how);
+        }
+      }
+      const where = fields.join(", ") || "empty boxes";
+      assert.equal(await label8(page), "label8", where);
+      assert.equal(await dialogOpen(page), false, where);
+      await page.evaluate(() => window.releaseProgram());
+      await page.waitForFunction(() => window.Program !== undefined);
+      await page.evaluate(() => window.Program.then(() => undefined));
+      if (message) {
+        assert.equal((await dialog(page)).text, message, where);
+        await page.keyboard.press("Enter");
+        assert.equal(await dialogOpen(page), false, where);
+      }
+      assert.equal(await label8(page), label, where);
+      assert.deepEqual(await Promise.all(edits(page).map((e) => e.inputValue())), fields, where);
+      assert.equal(await page.evaluate(() => document.activeElement.id), "Button1", where);
+      await context.close();
+    }
+  },
+
   async regionalFormats(browser) {
     // The browser's language decides the decimal symbol: a comma in German and Russian,
     // and then a full stop is no number.
