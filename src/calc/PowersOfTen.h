@@ -4,6 +4,7 @@
 
 #include "Extended.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -45,6 +46,22 @@ inline Extended PowerOfTen(int exponent) noexcept {
         return exponent < 0 ? 0 : std::numeric_limits<Extended>::infinity();
     }
     return exponent < 0 ? 1 / factor : factor;
+}
+
+// The power of ten at or below a positive finite value: floor(log10(value)), from the binary
+// exponent and then by comparison with the powers themselves (a value below the least power,
+// 1e-4932, is given that power's exponent at the least).
+inline int DecimalExponent(Extended value) noexcept {
+    int binary = 0;
+    std::frexp(value, &binary);
+    int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+    while (exponent < LargestPowerOfTen && PowerOfTen(exponent + 1) <= value) {
+        ++exponent;
+    }
+    while (exponent > -LargestPowerOfTen && PowerOfTen(exponent) > value) {
+        --exponent;
+    }
+    return exponent;
 }
 
 } // namespace trajectory

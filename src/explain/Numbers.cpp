@@ -92,14 +92,6 @@ std::string WithoutTrailingZeros(std::string text, char decimal) {
     return text;
 }
 
-std::string Superscript(int exponent) {
-    std::string text = exponent < 0 ? "⁻" : "";
-    for (const char digit : std::to_string(exponent < 0 ? -exponent : exponent)) {
-        text += Superscripts[digit - '0'];
-    }
-    return text;
-}
-
 // A magnitude to `significant` digits: the whole mantissa from 10^(significant - 1) to below
 // 10^significant, and the power of ten of its first digit.
 struct TMantissa {
@@ -152,6 +144,14 @@ std::string Hundredths(double magnitude, TRounding rounding, char decimal) {
 }
 
 } // namespace
+
+std::string Superscript(int exponent) {
+    std::string text = exponent < 0 ? "⁻" : "";
+    for (const char digit : std::to_string(exponent < 0 ? -exponent : exponent)) {
+        text += Superscripts[digit - '0'];
+    }
+    return text;
+}
 
 std::string DegreesText(double value, TRounding rounding, char decimal) {
     const bool negative = value < 0;

@@ -24,6 +24,10 @@ std::string MeasureText(double value, TRounding rounding, char decimal);
 // stands for.
 double MeasureValue(double value, TRounding rounding) noexcept;
 
+// A power of ten's exponent in superscript digits, a negative one after "⁻": the "¹⁵⁰" of
+// "1.716×10¹⁵⁰".
+std::string Superscript(int exponent);
+
 // A field's value as the reader typed it, near enough: up to six significant digits, without
 // trailing zeros; fixed from 0.001 to 1000000.
 std::string FieldText(double value, char decimal);

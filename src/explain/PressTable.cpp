@@ -3,6 +3,7 @@
 
 #include "Numbers.h"
 #include "PassingWindow.h"
+#include "PowersOfTen.h"
 
 #include <bitset>
 #include <cmath>
@@ -10,36 +11,6 @@
 namespace trajectory::explain {
 
 namespace {
-
-const char* const Superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-
-// Ten to the power, in extended precision (to a few of its last bits); a power beyond the range
-// gives infinity or 0.
-Extended PowerOfTen(int exponent) noexcept {
-    Extended power = 1;
-    Extended factor = 10;
-    for (int e = exponent < 0 ? -exponent : exponent; e > 0; e >>= 1) {
-        if (e & 1) {
-            power *= factor;
-        }
-        factor *= factor;
-    }
-    return exponent < 0 ? 1 / power : power;
-}
-
-// floor(log10(value)) of a positive finite value.
-int DecimalExponent(Extended value) noexcept {
-    int binary = 0;
-    std::frexp(value, &binary);
-    int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
-    while (PowerOfTen(exponent + 1) <= value) {
-        ++exponent;
-    }
-    while (exponent > -5000 && PowerOfTen(exponent) > value) {
-        --exponent;
-    }
-    return exponent;
-}
 
 // value * 10^exponent, in two steps where the power alone would leave the extended range.
 Extended Scaled(Extended value, int exponent) noexcept {
@@ -66,11 +37,7 @@ std::string Exponent(int exponent, bool data) {
     if (data) {
         return std::string(exponent < 0 ? "E-" : "E+") + (magnitude < 10 ? "0" : "") + digits;
     }
-    std::string text = exponent < 0 ? "×10⁻" : "×10";
-    for (const char digit : digits) {
-        text += Superscripts[digit - '0'];
-    }
-    return text;
+    return "×10" + Superscript(exponent);
 }
 
 TText ResultText(const TPathFigures& figures, double h) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PictureAxes.h"
 
+#include "Numbers.h"
 #include "PowersOfTen.h"
 
 #include <algorithm>
@@ -8,18 +9,9 @@
 
 namespace trajectory::picture {
 
+using explain::Superscript;
+
 namespace {
-
-const char* const Superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
-
-std::string Superscript(int exponent) {
-    std::string text = exponent < 0 ? "⁻" : "";
-    const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
-    for (const char digit : digits) {
-        text += Superscripts[digit - '0'];
-    }
-    return text;
-}
 
 std::string WithDecimal(std::string text, char decimal) {
     std::replace(text.begin(), text.end(), '.', decimal);
@@ -57,20 +49,6 @@ std::string Fixed(double value, int decimals) {
         digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
     }
     return (value < 0 && units != 0 ? "-" : "") + digits;
-}
-
-// The power of ten at or below a positive finite value: floor(log10(value)).
-int DecimalExponent(Extended value) noexcept {
-    int binary = 0;
-    std::frexp(value, &binary);
-    int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
-    while (PowerOfTen(exponent + 1) <= value) {
-        ++exponent;
-    }
-    while (PowerOfTen(exponent) > value) {
-        --exponent;
-    }
-    return exponent;
 }
 
 // The digits of an integer mantissa times ten to the exponent, as "1.5×10³⁰⁷".
