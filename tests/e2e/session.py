@@ -15,6 +15,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xdisplay  # noqa: E402
 import xinput  # noqa: E402
+from expected import angles  # noqa: E402,F401  (for the tests: what a press appends)
 from programs import stop  # noqa: E402,F401  (for the tests: a program ended)
 from xdisplay import close_window  # noqa: E402,F401  (for the tests: what a close box sends)
 
@@ -32,11 +33,6 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "error_
           encoding="utf-8") as f:
     CLOSING_LINES = tuple(json.load(f)["closing_lines"])
 TRAILER = "\n\n" + "\n".join(CLOSING_LINES)
-
-
-def angles(*ranges):
-    """What a press appends to label8 for the given (first, last) ranges of whole degrees."""
-    return "".join(f" {a}" for first, last in ranges for a in range(first, last + 1))
 
 
 class Form:

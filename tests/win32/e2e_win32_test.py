@@ -19,6 +19,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_session import (Desktop, close_window, dark_pixels, ico_images,  # noqa: E402
                           screen_pixels, stop, wait_for, window_icons)
+# tests/support, on the path since wine_session.
+from expected import angles  # noqa: E402
 
 PROGRAM = TYPED_TEXTS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -64,10 +66,6 @@ TAB_ORDER = tuple(ID[name] for name in EXPECTED["tab_order"])
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "error_dialog.json"),
           encoding="utf-8") as f:
     TRAILER = [""] + json.load(f)["closing_lines"]
-
-
-def angles(*ranges):
-    return "".join(f" {a}" for first, last in ranges for a in range(first, last + 1))
 
 
 def lines(text):
