@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The reduction of the locale's symbols, the same on every platform; reading them is tested in
-// regional_format_<platform>_test.cpp.
+// The regional format, the same on every platform: the reduction of the locale's symbols, and the
+// formats that each platform's half of these tests selects in its own way
+// (regional_format_<platform>_test.cpp), read by every platform alike.
+#include "Errors.h"
+#include "NumberEntry.h"
 #include "RegionalFormat.h"
+#include "regional_format_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace trajectory {
 namespace {
@@ -30,6 +37,60 @@ TEST(FormatSettingsFromSymbols, ReducesEachSymbolToOneByte) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.decimal) + " / " + c.grouping);
         EXPECT_EQ(FormatSettingsFromSymbols(c.decimal, c.grouping), c.expected);
+    }
+}
+
+// French and Russian group digits outside ASCII, with U+202F or U+00A0 as the platform has it:
+// the comma still works as the decimal separator, numbers with blanks around them are still
+// read, and a grouped number is none in either form.
+const TRegionalCase RegionalCases[] = {
+    {"en_US.UTF-8", "en-US", {'.', ','}, " 9.81 ", {"9,81", "1,000"}},
+    {"de_DE.UTF-8", "de-DE", {',', '.'}, " 9,81 ", {"9.81", "1.000"}},
+    {"fr_FR.UTF-8", "fr-FR", {',', '\0'}, " 9,81 ", {"9.81", "1\u202F000", "1\u00A0000"}},
+    {"ru_RU.UTF-8", "ru-RU", {',', '\0'}, " 9,81 ", {"9.81", "1\u202F000", "1\u00A0000"}},
+};
+
+} // namespace
+
+std::vector<const TRegionalCase*> RegionalFormat::Selectable() {
+    std::vector<const TRegionalCase*> selectable;
+    for (const TRegionalCase& regional : RegionalCases) {
+        if (CanSelect(regional)) {
+            selectable.push_back(&regional);
+        }
+    }
+    return selectable;
+}
+
+namespace {
+
+TEST_F(RegionalFormat, ReadsEachFormatAndTheNumbersWrittenInIt) {
+    const std::vector<const TRegionalCase*> selectable = Selectable();
+    if (selectable.empty()) {
+        GTEST_SKIP() << "this process can select none of the formats";
+    }
+    for (const TRegionalCase* regional : selectable) {
+        SCOPED_TRACE(regional->Locale);
+        const TFormatSettings settings = ReadSelected(*regional);
+        EXPECT_EQ(settings, regional->Expected);
+        EXPECT_EQ(StrToFloat(regional->NineEightyOne, settings), 9.81L);
+        for (const std::string_view text : regional->NoNumbers) {
+            EXPECT_THROW(StrToFloat(text, settings), EConvertError) << text;
+        }
+    }
+}
+
+TEST_F(RegionalFormat, LeavesTheProcessLocaleAlone) {
+    const std::vector<const TRegionalCase*> selectable = Selectable();
+    if (selectable.empty()) {
+        GTEST_SKIP() << "this process can select none of the formats";
+    }
+    for (const TRegionalCase* regional : selectable) {
+        SCOPED_TRACE(regional->Locale);
+        const std::string before = std::setlocale(LC_ALL, nullptr);
+        ReadSelected(*regional);
+        EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
+        EXPECT_STREQ(std::localeconv()->decimal_point, ".");
     }
 }
 
