@@ -15,6 +15,7 @@ import subprocess
 import sys
 import time
 import unittest
+import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_session import (Desktop, close_window, dark_pixels, ico_images,  # noqa: E402
@@ -37,13 +38,13 @@ POLITE = 1  # LiveSetting
 # Wine's record of a press's notification (kind ActionCompleted, processing MostRecent): its words.
 NOTIFIED = re.compile(r'UiaRaiseNotificationEvent \([^,]*, 2, 3, L"([^"]*)", L"Press"\)')
 
-# The control IDs and the Z order as the layout generator gives them to the program.
+# The control IDs as the layout generator gives them to the program.
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 import ui_layout  # noqa: E402
 
-LAYOUT = ui_layout.read_layout(os.path.join(HERE, "..", "..", "resources", "Unit1.ui"))
+UI_FILE = os.path.join(HERE, "..", "..", "resources", "Unit1.ui")
+LAYOUT = ui_layout.read_layout(UI_FILE)
 ID = ui_layout.control_ids(LAYOUT.controls)
-Z_ORDER = [LAYOUT.controls[i].name for i in ui_layout.z_order(LAYOUT.controls)]  # from the top
 EDIT1, EDIT2, EDIT3, LABEL8, LABEL9, BUTTON1 = (
     ID[n] for n in ("Edit1", "Edit2", "Edit3", "Label8", "Label9", "Button1"))
 IDOK, IDCANCEL = 1, 2
@@ -66,6 +67,17 @@ TAB_ORDER = tuple(ID[name] for name in EXPECTED["tab_order"])
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "error_dialog.json"),
           encoding="utf-8") as f:
     TRAILER = [""] + json.load(f)["closing_lines"]
+
+
+def layout_z_order(path):
+    """The Z order, from the top, that the layout file asks of Form1's controls: those that take
+    the focus on top, in its tab order (Tab goes down the Z order on Windows), then the labels,
+    each one made later lying over those made before it."""
+    root = ET.parse(path).getroot()
+    made = root.findall("widget/widget")
+    tab_stops = [t.text for t in root.findall("tabstops/tabstop")]
+    labels = [w.get("name") for w in made if w.get("class") == "TLabel"]
+    return tab_stops + labels[::-1]
 
 
 def lines(text):
@@ -276,9 +288,7 @@ class Layout(WindowTest):
 
     def test_later_labels_lie_over_earlier_ones(self):
         order = self.call("zorder")  # top first
-        self.assertEqual(order, [ID[name] for name in Z_ORDER])
-        labels = [cid for cid in order if cid in {c[1] for c in CONTROLS if c[2] == "Static"}]
-        self.assertEqual(labels, sorted(labels, reverse=True))
+        self.assertEqual(order, [ID[name] for name in layout_z_order(UI_FILE)])
         self.assertLess(order.index(LABEL9), order.index(LABEL8))
 
     def test_icons(self):
