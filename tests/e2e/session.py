@@ -22,10 +22,13 @@ from xdisplay import close_window  # noqa: E402,F401  (for the tests: what a clo
 # The accessibility tree may change under a probe while the program starts or ends.
 wait_for = functools.partial(xdisplay.wait_for, tolerate=Exception)
 
-# Where Form1's client area lies on the screen, as tests/expected_layout.json gives it.
+# Where Form1's client area lies on the screen, and the order Tab moves the focus in, as
+# tests/expected_layout.json gives them.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "expected_layout.json"),
           encoding="utf-8") as f:
-    CLIENT = tuple(json.load(f)["window"]["client"])
+    LAYOUT = json.load(f)
+    CLIENT = tuple(LAYOUT["window"]["client"])
+    TAB_ORDER = tuple(LAYOUT["tab_order"])
 EDIT_NAMES = ("Initial speed V0, in metres per second", "Distance S, in metres",
               "Height H, in metres")
 # The error dialog's two closing lines, after an empty line, as tests/error_dialog.json has them.

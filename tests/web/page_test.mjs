@@ -30,6 +30,13 @@ const Texts = Object.fromEntries(Expected.controls.filter((c) => c.kind !== "edi
 const [, , ClientWidth, ClientHeight] = Expected.window.client;
 const TabOrder = Expected.tab_order;
 
+// What the keyboard does, as tests/keyboard.json has it for every program: a form case once for
+// each control it starts at, a dialog case with the boxes' texts of the press that opens it.
+const Keyboard = JSON.parse(readFileSync(new URL("../keyboard.json", import.meta.url), "utf8"));
+const FormKeys = Keyboard.form.flatMap((c) => (c.at ?? ["Edit1"]).map((at) => ({ ...c, at })));
+const DialogKeys = Keyboard.dialog.map((c) => ({ ...c, fields: Keyboard.dialog_fields }));
+const fieldTexts = (page) => Promise.all(edits(page).map((e) => e.inputValue()));
+
 const boxes = (page) => page.evaluate(() => Object.fromEntries(
   [...document.querySelectorAll("main > [id]:not([hidden])")].map((e) => {
     const r = e.getBoundingClientRect();
@@ -89,6 +96,32 @@ async function pressAsTyped(page, chord) {
                  windowsVirtualKeyCode: Modifiers[name][1] });
   }
   await cdp.detach();
+}
+
+// The error dialog of a press just made, for the user's text typed (quoted): its text, its role,
+// the focus on OK; and no press while it is open, by any path: the mouse, a key, a script's
+// click, and the accessibility tree, where the form is gone while the dialog is modal.
+async function dialogShown(page, typed) {
+  assert.deepEqual(await dialog(page), { title: "trajectory",
+                                         text: typed + " is an invalid float." + Trailer,
+                                         modal: true });
+  assert.deepEqual(await page.evaluate(() => {
+    const d = document.getElementById("ErrorDialog");
+    return [d.getAttribute("role"), document.activeElement.id];
+  }), ["alertdialog", "ErrorOK"]);
+  assert.equal(await reachable(page, "OK"), true);
+  assert.equal(await reachable(page, "Траксель"), false);
+  await page.mouse.click(100, 200);
+  await page.evaluate(() => document.getElementById("Button1").click());
+  assert.equal(await page.evaluate(() => document.querySelectorAll("dialog[open]").length), 1);
+}
+
+// The dialog answered with OK: the form back, unchanged, for a screen reader too.
+async function answeredOk(page, fields, what) {
+  assert.equal(await dialogOpen(page), false, what);
+  assert.equal(await reachable(page, "Траксель"), true, what);
+  assert.equal(await label8(page), "label8", what);
+  assert.deepEqual(await fieldTexts(page), fields, what);
 }
 
 const tests = {
@@ -211,61 +244,19 @@ const tests = {
   },
 
   async emptyPress(browser) {
-    // The dialog, and its way back: OK, by Enter (the default), by the mouse, and by its
-    // access key, pressed by Playwright and as a keyboard types it.
+    // The dialog, and its way back by the mouse: OK (the keys are the keyboard's cases).
     const page = await open(browser, Page);
-    for (const answer of ["Enter", "click", "Alt+O", "Alt+O typed"]) {
-      await page.locator("#Button1").click();
-      const shown = await dialog(page);
-      assert.deepEqual(shown, { title: "trajectory", text: '"" is an invalid float.' + Trailer,
-                                modal: true });
-      const role = await page.evaluate(() => {
-        const d = document.getElementById("ErrorDialog");
-        return [d.getAttribute("role"), document.activeElement.id];
-      });
-      assert.deepEqual(role, ["alertdialog", "ErrorOK"]);
-      assert.equal(await reachable(page, "OK"), true);
-      // No press while it is open, by any path: the mouse, a key, a script's click, and the
-      // accessibility tree, where the form is gone while the dialog is modal.
-      assert.equal(await reachable(page, "Траксель"), false);
-      await page.mouse.click(100, 200);
-      await page.evaluate(() => document.getElementById("Button1").click());
-      assert.equal(await page.evaluate(() => document.querySelectorAll("dialog[open]").length), 1);
-      // Only Alt+O is OK's access key: O alone or with any other modifier chooses nothing,
-      // nor does the browser's own access key rule (Shift+Alt+O in Chromium, where a keyboard
-      // gives the typed character).
-      for (const other of ["o", "Shift+O", "Control+O", "Control+Alt+O", "Alt+Shift+O",
-                           "Shift+Alt+O", "Control+Shift+Alt+O"]) {
-        await page.keyboard.press(other);
-        assert.equal(await dialogOpen(page), true, other);
-        await pressAsTyped(page, other);
-        assert.equal(await dialogOpen(page), true, other + " typed");
-      }
-      if (answer === "click") {
-        await page.locator("#ErrorOK").click();
-      } else if (answer === "Alt+O typed") {
-        await pressAsTyped(page, "Alt+O");
-      } else {
-        await page.keyboard.press(answer);
-      }
-      assert.equal(await dialogOpen(page), false, answer);
-      assert.equal(await reachable(page, "Траксель"), true, answer);
-      assert.equal(await label8(page), "label8");
-      assert.deepEqual(await Promise.all(edits(page).map((e) => e.inputValue())), ["", "", ""]);
-    }
+    await page.locator("#Button1").click();
+    await dialogShown(page, '""');
+    await page.locator("#ErrorOK").click();
+    await answeredOk(page, ["", "", ""], "click");
     await page.context().close();
-    // The three ways out: Cancel, Escape, the close box.
-    for (const answer of ["Cancel", "Escape", "close box"]) {
+    // The two other ways out by the mouse: Cancel, the close box.
+    for (const answer of ["Cancel", "close box"]) {
       const other = await open(browser, Page);
       await other.locator("#Button1").click();
       await dialog(other);
-      if (answer === "Cancel") {
-        await other.locator("#ErrorCancel").click();
-      } else if (answer === "Escape") {
-        await other.keyboard.press("Escape");
-      } else {
-        await other.locator("#ErrorClose").click();
-      }
+      await other.locator(answer === "Cancel" ? "#ErrorCancel" : "#ErrorClose").click();
       assert.ok(await ended(other), answer);
       await other.context().close();
     }
@@ -356,42 +347,77 @@ const tests = {
   },
 
   async keys(browser) {
-    const page = await open(browser, Page);
-    const focused = () => page.evaluate(() => document.activeElement.id);
-    // Tab order, wrapping inside the form; Shift+Tab back.
-    const order = [];
-    for (let i = 0; i < 5; ++i) {
-      order.push(await focused());
-      await page.keyboard.press("Tab");
-    }
-    assert.deepEqual(order, [...TabOrder, TabOrder[0]]);
-    const back = [];
-    for (let i = 0; i < 5; ++i) {
-      back.push(await focused());
-      await page.keyboard.press("Shift+Tab");
-    }
-    assert.deepEqual(back, [TabOrder[1], TabOrder[0], ...TabOrder.slice(1).reverse()]);
-    // An edit box entered by the keyboard selects its whole text, the wrap included.
-    await page.locator("#Edit1").click();
-    await page.keyboard.type("20");
-    await page.keyboard.press("Tab");
-    await page.keyboard.type("30");
-    await page.keyboard.press("Tab");
-    await page.keyboard.type("5");
-    for (const keys of [["Tab", "Tab"], ["Tab"], ["Shift+Tab"], ["Shift+Tab", "Shift+Tab"]]) {
-      for (const key of keys) {
-        await page.keyboard.press(key);
+    // The keyboard's cases in a fresh page each. A dialog case with a letter key runs twice:
+    // pressed by Playwright, and as a desktop keyboard delivers it, the typed character along,
+    // which the browser's own access key rule goes by (Shift+Alt+O in Chromium).
+    const focused = () => page.evaluate(() => {
+      const e = document.activeElement;
+      return [e.id, e.selectionStart, e.selectionEnd, e.value?.length];
+    });
+    let page = await open(browser, Page);
+    for (const c of FormKeys) {
+      const what = `${c.case}, at ${c.at}`;
+      await page.reload();
+      await started(page);
+      const fields = c.fields ?? ["", "", ""];
+      for (const [i, edit] of edits(page).entries()) {
+        await edit.fill(fields[i]);
       }
-      const selected = await page.evaluate(() => {
-        const e = document.activeElement;
-        return [e.id, e.selectionStart, e.selectionEnd, e.value.length];
-      });
-      assert.equal(selected[1], 0, selected[0]);
-      assert.equal(selected[2], selected[3], selected[0]);
+      await page.locator("#Edit1").focus();
+      for (let i = 0; i < TabOrder.indexOf(c.at); ++i) {
+        await page.keyboard.press("Tab");
+      }
+      let focus = c.at;
+      assert.equal((await focused())[0], focus, what);
+      for (const step of c.keys) {
+        await page.keyboard.press(step.key);
+        focus = step.focus ?? focus;
+        const [id, start, end, length] = await focused();
+        assert.equal(id, focus, `${what}: ${step.key}`);
+        if (step.selected) {
+          assert.deepEqual([start, end], [0, length], `${what}: ${step.key} selects`);
+        }
+      }
+      assert.equal(await dialogOpen(page), false, what);
+      assert.equal(await label8(page), "label8" + angles(...c.appended), what);
+      assert.deepEqual(await fieldTexts(page), fields, what);
     }
+    await page.context().close();
+    const letter = (key) => /^[A-Za-z]$/.test(key.split("+").pop());
+    for (const c of DialogKeys) {
+      for (const typed of c.keys.some((step) => letter(step.key)) ? [false, true] : [false]) {
+        const what = c.case + (typed ? ", typed" : "");
+        page = await open(browser, Page);
+        for (const [i, edit] of edits(page).entries()) {
+          await edit.fill(c.fields[i]);
+        }
+        await page.locator("#Button1").click();
+        await dialogShown(page, '""');
+        for (const step of c.keys) {
+          await (typed && letter(step.key) ? pressAsTyped(page, step.key)
+                                           : page.keyboard.press(step.key));
+          if (step.focus) {
+            assert.equal((await focused())[0], "Error" + step.focus, `${what}: ${step.key}`);
+          }
+        }
+        if (c.then === "open") {
+          assert.equal(await dialogOpen(page), true, what);
+        } else if (c.then === "closed") {
+          await answeredOk(page, c.fields, what);
+        } else {
+          assert.ok(await ended(page), what);
+        }
+        await page.context().close();
+      }
+    }
+  },
+
+  async clicks(browser) {
     // A click on a label, or on the form beside its controls, leaves the focus and the
     // selection where they were: labels take no focus.
-    await page.locator("#Edit3").focus();
+    const page = await open(browser, Page);
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    await page.locator("#Edit3").fill("5.25");
     await page.evaluate(() => document.getElementById("Edit3").setSelectionRange(0, 1));
     const labels = Expected.controls.filter((c) => c.kind === "label").map((c) => c.name);
     for (const name of labels) {
@@ -403,20 +429,6 @@ const tests = {
     }
     await page.mouse.click(ClientWidth - 2, ClientHeight - 2);
     assert.equal(await focused(), "Edit3");
-    // Enter in an edit box and Escape anywhere press nothing; Enter and Space on Button1 do.
-    for (const edit of edits(page)) {
-      await edit.focus();
-      await page.keyboard.press("Enter");
-      await page.keyboard.press("Escape");
-    }
-    await page.locator("#Button1").focus();
-    await page.keyboard.press("Escape");
-    assert.equal(await label8(page), "label8");
-    await page.keyboard.press("Enter");
-    assert.equal(await label8(page), First);
-    await page.keyboard.press("Space");
-    assert.equal(await label8(page), First + angles([24, 36], [64, 66]));
-    assert.equal(await dialogOpen(page), false);
     await page.context().close();
   },
 

@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from wine_session import (Desktop, close_window, dark_pixels, ico_images,  # noqa: E402
                           screen_pixels, stop, wait_for, window_icons)
 # tests/support, on the path since wine_session.
-from expected import angles  # noqa: E402
+from expected import angles, keyboard_cases, xdotool_key  # noqa: E402
 
 PROGRAM = TYPED_TEXTS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -63,6 +63,8 @@ CONTROLS = tuple(
     for c in EXPECTED["controls"])
 CLIENT = tuple(EXPECTED["window"]["client"])
 TAB_ORDER = tuple(ID[name] for name in EXPECTED["tab_order"])
+FORM_KEYS, DIALOG_KEYS = keyboard_cases("windows")
+DIALOG_BUTTON = {"OK": IDOK, "Cancel": IDCANCEL}
 # The error dialog's two closing lines after an empty line, as tests/error_dialog.json has them.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "error_dialog.json"),
           encoding="utf-8") as f:
@@ -216,8 +218,6 @@ class WindowTest(unittest.TestCase):
             self.session.click_at(buttons[IDOK]["screen"])
         elif how == "Cancel":
             self.session.click_at(buttons[IDCANCEL]["screen"])
-        elif how in ("Enter", "Escape"):
-            self.session.key({"Enter": "Return", "Escape": "Escape"}[how])
         elif how == "close box":
             close_window(self.session.display, self.session.window_id("trajectory"))
         else:
@@ -588,15 +588,13 @@ class ErrorDialog(WindowTest):
         self.assertEqual(own, not self.themed)
 
     def test_ok_returns_to_an_unchanged_window(self):
-        for how in ("OK", "Enter"):
-            with self.subTest(how):
-                self.call(f"set-text {EDIT2} 30")
-                before = self.controls()
-                self.press()
-                self.answer(how, self.dialog())
-                self.call("dialog-gone 20000")
-                self.assertIsNone(self.process.poll())
-                self.assertEqual(self.controls(), before)
+        self.call(f"set-text {EDIT2} 30")
+        before = self.controls()
+        self.press()
+        self.answer("OK", self.dialog())
+        self.call("dialog-gone 20000")
+        self.assertIsNone(self.process.poll())
+        self.assertEqual(self.controls(), before)
 
     def test_the_users_text_cannot_reorder_the_fixed_words(self):
         # A right-to-left override typed into a field stays inside the quotes: the line starts
@@ -618,19 +616,41 @@ class ErrorDialog(WindowTest):
         self.answer("OK", dialog)
         self.call("dialog-gone 20000")
 
-    def test_alt_o_chooses_ok(self):
-        self.press()
-        dialog = self.dialog()
-        # As in the Qt dialog and on the page, O with Ctrl is no access key. (O alone and
-        # Shift+O choose OK here, as in every Windows dialog whose focus is on a button.)
-        for keys in ("ctrl+o", "ctrl+alt+o"):
-            self.session.key(keys)
-        time.sleep(0.5)
-        self.call("dialog 1000")  # still open
-        self.session.key("alt+o")
-        self.call("dialog-gone 20000")
-        self.assertIsNone(self.process.poll())
-        self.assertEqual(self.text(LABEL8), "label8")
+    def test_keyboard(self):
+        # The dialog's cases of tests/keyboard.json. A case that leaves the program running
+        # with its form leaves it to the next; after one that ended it, or failed, the next
+        # starts it anew.
+        running = True
+        for case in DIALOG_KEYS:
+            with self.subTest(case["case"]):
+                if not running:
+                    self.stop(self.process)
+                    self.process = self.start()
+                running = False
+                for edit, text in zip((EDIT1, EDIT2, EDIT3), case["fields"]):
+                    self.call(f"set-text {edit} {text}")
+                before = self.controls()
+                self.press()
+                self.dialog()
+                self.wait_focus(IDOK)
+                for step in case["keys"]:
+                    self.session.key(xdotool_key(step["key"]))
+                    if "focus" in step:
+                        self.wait_focus(DIALOG_BUTTON[step["focus"]])
+                if case["then"] == "open":
+                    time.sleep(0.5)  # longer than a button's mnemonic takes to click it
+                    self.call("dialog 1000")
+                    self.assertIsNone(self.process.poll())
+                    self.call(f"dialog-click {IDOK}")
+                    self.call("dialog-gone 20000")
+                elif case["then"] == "closed":
+                    self.call("dialog-gone 20000")
+                    self.assertIsNone(self.process.poll())
+                    self.assertEqual(self.controls(), before)
+                else:
+                    self.assertEqual(self.exit_status(self.process), 0)
+                    continue
+                running = True
 
     def test_a_renamed_program_has_its_name_as_title_and_variable(self):
         # "calc.v2.exe": the title "calc.v2", and the log's variable calc.v2_debuglog.
@@ -739,8 +759,8 @@ class ErrorDialog(WindowTest):
         self.answer("OK", dialog)
         self.call("dialog-gone 20000")
 
-    def test_cancel_escape_and_close_box_end_the_program(self):
-        for how in ("Cancel", "Escape", "close box"):
+    def test_cancel_and_close_box_end_the_program(self):
+        for how in ("Cancel", "close box"):
             with self.subTest(how):
                 process = self.process if how == "Cancel" else self.start()
                 self.press()
@@ -789,61 +809,51 @@ class ClassicErrorDialog(ErrorDialog):
 
 
 class Keyboard(WindowTest):
+    """The form's cases of tests/keyboard.json, each in a fresh window."""
+
     def tab_to(self, control):
         self.wait_focus(EDIT1)
         for _ in range(TAB_ORDER.index(control)):
             self.session.key("Tab")
         self.wait_focus(control)
 
-    def test_tab_order_wraps_both_ways(self):
-        self.wait_focus(EDIT1)
+    def run_case(self, case):
+        fields = case.get("fields", ["", "", ""])
+        for edit, text in zip((EDIT1, EDIT2, EDIT3), fields):
+            if text:
+                self.call(f"set-text {edit} {text}")
+        # The pointer resting on a label takes nothing from the keyboard.
         self.session.pointer_over(self.controls()[LABEL9]["screen"])
-        for control in TAB_ORDER[1:] + TAB_ORDER[:1]:
+        focus = ID[case["at"]]
+        self.tab_to(focus)
+        for step in case["keys"]:
+            self.session.key(xdotool_key(step["key"]))
+            focus = ID[step["focus"]] if "focus" in step else focus
+            self.wait_focus(focus)
+            if step.get("selected"):
+                length = len(self.text(focus))
+                self.assertEqual(self.call(f"selection {focus}"),
+                                 {"start": 0, "end": length, "length": length})
+        expected = "label8" + angles(*case["appended"])
+        if case["appended"]:
+            self.wait_label8(expected)
+        else:
+            # The Tab after the keys moves the focus in Form1 only once they have been handled,
+            # and only if no modal dialog came up meanwhile.
             self.session.key("Tab")
-            self.wait_focus(control)
-        for control in reversed(TAB_ORDER):
-            self.session.key("shift+Tab")
-            self.wait_focus(control)
+            self.wait_focus(TAB_ORDER[(TAB_ORDER.index(focus) + 1) % len(TAB_ORDER)])
+        self.no_dialog(200)
+        self.assertEqual(self.text(LABEL8), expected)
+        self.assertEqual([self.text(e) for e in (EDIT1, EDIT2, EDIT3)], fields)
+        self.assertIsNone(self.process.poll())
 
-    def test_entering_an_edit_box_by_keyboard_selects_its_text(self):
-        for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5.25")):
-            self.call(f"set-text {edit} {text}")
-        self.tab_to(EDIT2)
-        for key, edit in (("Tab", EDIT3), ("shift+Tab", EDIT2), ("shift+Tab", EDIT1)):
-            self.session.key(key)
-            self.wait_focus(edit)
-            length = len(self.text(edit))
-            self.assertEqual(self.call(f"selection {edit}"),
-                             {"start": 0, "end": length, "length": length})
-
-    def test_enter_in_an_edit_box_and_escape_press_nothing(self):
-        for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
-            self.call(f"set-text {edit} {text}")
-        for focus, key in ((EDIT1, "Return"), (EDIT3, "Return"), (EDIT2, "Escape"),
-                           (BUTTON1, "Escape")):
-            with self.subTest(f"{key} on {focus}"):
-                self.tab_to(focus)
-                # The Tab after the key moves the focus in Form1 only once the key has been
-                # handled, and only if no modal dialog came up meanwhile.
-                self.session.key(key, "Tab")
-                self.wait_focus(TAB_ORDER[(TAB_ORDER.index(focus) + 1) % len(TAB_ORDER)])
-                self.no_dialog(200)
-                self.assertEqual(self.text(LABEL8), "label8")
-                self.assertIsNone(self.process.poll())
-                self.click(EDIT1)
-                self.wait_focus(EDIT1)
-
-    def test_enter_and_space_on_button1_press_it(self):
-        for edit, text in ((EDIT1, "20"), (EDIT2, "30"), (EDIT3, "5")):
-            self.call(f"set-text {edit} {text}")
-        result = "label8"
-        for key in ("Return", "space"):
-            with self.subTest(key):
-                self.click(EDIT1)
-                self.tab_to(BUTTON1)
-                self.session.key(key)
-                result += angles((24, 36), (64, 66))
-                self.wait_label8(result)
+    def test_cases(self):
+        for number, case in enumerate(FORM_KEYS):
+            with self.subTest(case["case"], at=case["at"]):
+                if number:
+                    self.stop(self.process)
+                    self.process = self.start()
+                self.run_case(case)
 
 
 class TypedTexts(WindowTest):
