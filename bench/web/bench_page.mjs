@@ -2,7 +2,7 @@
 // The web page's figures, each a ratio against a baseline measured in the same run, with the
 // repetitions of the two interleaved (the machines are shared and noisy) and medians compared:
 //   - navigation to the first paint of the form, against a bare page with the same thirteen
-//     controls (the same markup) and no script or WebAssembly;
+//     controls (the same markup) and no script or WebAssembly (the means of the middle halves);
 //   - a press (the key press on Button1 to Label8's new text), against the native Linux
 //     program's press (BM_PressFresh of bench_window: the Qt window's press with the label's
 //     resize and repaint) and against the native scan alone (BM_Press of bench_calc, the same
@@ -14,9 +14,10 @@
 //     error dialog open), against the time the page takes to hand that text to the program
 //     (Edit1's value encoded as UTF-8 by the browser: the text has to cross once), and against
 //     the same encoded into a buffer as the page's TEdit does it;
-//   - a press with the picture drawn (the key to the first frame painted after the picture
-//     changed), for 20, 30, 5 and for the 84 angles of 1e155, 1e306, 1e307, in milliseconds
-//     against one frame and against the same press on a copy of the page without the picture.
+//   - a press with the picture, its sentence and the table (the key to the last frame painted
+//     after the press changed the page), for 20, 30, 5 and for the 89 angles of 100, 10, 1000,
+//     in milliseconds against one frame and against the same press on a copy of the page
+//     without them.
 //
 //     node bench_page.mjs PAGE.html MARKUP.html WINDOW_PRESS_NS SCAN_NS [ROUNDS]
 import { fileUrl, launch, open } from "../../tests/web/browser.mjs";
@@ -32,6 +33,13 @@ const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = sorted.length >> 1;
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+// The mean of the middle half of the values: the median's robustness, without its steps where
+// the values themselves come in steps.
+const middleMean = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = sorted.slice(sorted.length >> 2, sorted.length - (sorted.length >> 2));
+  return middle.reduce((sum, value) => sum + value, 0) / middle.length;
 };
 const fixed = (value, digits = 2) => value.toFixed(digits);
 
@@ -135,16 +143,20 @@ async function keystrokeRows(bare) {
   await context.close();
 }
 
-// The picture's press: from the key on Button1 to the frame after the picture's markup changed
-// (a message posted from that frame's animation callback arrives once it is painted), against the
-// same from Label8's change on a copy of the page without the picture, which the program then
-// leaves out. The 84-angle press ends in the error dialog, answered before the next round.
-async function pictureRow() {
+// The press with what it explains beside the form (the picture, the sentence and, where the
+// page has it, the table): from the key on Button1 to the last frame painted after the press
+// changed the page (every change is observed; a message posted from the animation callback of
+// the frame after a change arrives once that frame is painted, and the latest such frame once
+// the page is quiet again counts), against the same on a copy of the page without them, where
+// the press changes Label8 and the announcement only. For 20, 30, 5 and for 100, 10, 1000 (all
+// 89 angles pass: the most paths a press draws, and no dialog).
+async function explainedPressRows() {
+  const html = readFileSync(pagePath, "utf8");
+  const what = html.includes('id="TableArea"') ? "the picture and the table" : "the picture";
   const without = join(folder, "without-picture.html");
-  writeFileSync(without, readFileSync(pagePath, "utf8")
-    .replace(/<aside id="PictureArea"[\s\S]*?<\/aside>\n/, ""));
+  writeFileSync(without, html.replace(/<aside id="PictureArea"[\s\S]*?<\/aside>\n/, ""));
   const pages = {
-    picture: await open(browser, fileUrl(pagePath), { locale: "en-US" }),
+    with: await open(browser, fileUrl(pagePath), { locale: "en-US" }),
     without: await open(browser, fileUrl(without), { locale: "en-US" }),
   };
   for (const page of Object.values(pages)) {
@@ -155,42 +167,42 @@ async function pictureRow() {
           window.benchStart = performance.now();
         }
       }, true);
-      const changed = document.getElementById("PictureDrawing") ?? document.getElementById("Label8");
       new MutationObserver(() => requestAnimationFrame(() => {
         const channel = new MessageChannel();
         channel.port1.onmessage = () => window.benchTimes.push(performance.now() - window.benchStart);
         channel.port2.postMessage(0);
-      })).observe(changed, { childList: true, characterData: true, subtree: true });
+      })).observe(document.body, { childList: true, characterData: true, subtree: true,
+                                   attributes: true });
     });
   }
-  for (const fields of [["20", "30", "5"], ["1e155", "1e306", "1e307"]]) {
-    const times = { picture: [], without: [] };
+  const quiet = (page) => page.evaluate(() => new Promise((done) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done)))));
+  for (const fields of [["20", "30", "5"], ["100", "10", "1000"]]) {
+    const times = { with: [], without: [] };
     for (const page of Object.values(pages)) {
       await page.evaluate((f) => f.forEach((text, i) => {
         document.getElementById(`Edit${i + 1}`).value = text;
       }), fields);
     }
     for (let i = 0; i < 2 * rounds; ++i) {
-      for (const name of i % 2 ? ["without", "picture"] : ["picture", "without"]) {
+      for (const name of i % 2 ? ["without", "with"] : ["with", "without"]) {
         const page = pages[name];
-        await page.evaluate(() => {
-          window.benchTimes = [];
-          document.getElementById("Button1").focus();
-        });
+        await page.evaluate(() => document.getElementById("Button1").focus());
+        await quiet(page);
+        await page.evaluate(() => { window.benchTimes = []; });
         await page.keyboard.press("Enter");
         await page.waitForFunction(() => window.benchTimes.length > 0);
-        times[name].push(await page.evaluate(() => window.benchTimes[0]));
+        await quiet(page);
+        times[name].push(await page.evaluate(() => Math.max(...window.benchTimes)));
         if (await page.evaluate(() => document.getElementById("ErrorDialog").open)) {
-          await page.keyboard.press("Enter");
-          await page.waitForFunction(() => !document.getElementById("ErrorDialog").open);
-          // OK gives the focus back after the dialog has gone: the next round's comes after.
-          await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
+          throw new Error(`the press of ${fields.join(", ")} opened the error dialog`);
         }
       }
     }
-    const [withMs, withoutMs] = [median(times.picture), median(times.without)];
-    console.log(`press with the picture, ${fields.join(" / ")}: ${fixed(withMs, 2)} ms (one frame ` +
-                `is 16 ms), without it ${fixed(withoutMs, 2)} ms, ratio ${fixed(withMs / withoutMs)}`);
+    const [withMs, withoutMs] = [median(times.with), median(times.without)];
+    console.log(`press with ${what}, ${fields.join(" / ")}, from the key to the last paint: ` +
+                `${fixed(withMs, 2)} ms (one frame is 16 ms), without them ` +
+                `${fixed(withoutMs, 2)} ms, ratio ${fixed(withMs / withoutMs)}`);
   }
   for (const page of Object.values(pages)) {
     await page.context().close();
@@ -198,19 +210,23 @@ async function pictureRow() {
 }
 
 try {
-  // The bare page: the page's markup without its script.
+  // The bare page: the page's markup with no script at all.
   const bare = join(folder, "bare.html");
-  writeFileSync(bare, readFileSync(markupPath, "utf8").replace("{{{ SCRIPT }}}", ""));
+  writeFileSync(bare, readFileSync(markupPath, "utf8").replace("{{{ SCRIPT }}}", "")
+    .replace(/<script\b[\s\S]*?<\/script>\n?/g, ""));
+  // A paint's time comes in steps of the compositor's frames (4 ms in headless chromium), so
+  // that a median of a few rounds jumps by a step: many rounds, and the mean of their middle
+  // half.
   const paints = { page: [], bare: [] };
-  for (let i = 0; i < rounds; ++i) {
+  for (let i = 0; i < 4 * rounds; ++i) {
     for (const [name, url] of i % 2 ? [["bare", bare], ["page", pagePath]]
                                      : [["page", pagePath], ["bare", bare]]) {
       paints[name].push(await firstPaint(fileUrl(url)));
     }
   }
-  const paintRatio = median(paints.page) / median(paints.bare);
-  console.log(`first paint: page ${fixed(median(paints.page), 1)} ms, bare page ` +
-              `${fixed(median(paints.bare), 1)} ms, ratio ${fixed(paintRatio)} (target 1.3 at most)`);
+  const [pageMs, bareMs] = [middleMean(paints.page), middleMean(paints.bare)];
+  console.log(`first paint: page ${fixed(pageMs, 1)} ms, bare page ${fixed(bareMs, 1)} ms, ` +
+              `ratio ${fixed(pageMs / bareMs)} (target 1.1 at most)`);
 
   // Presses with the keyboard on Button1, the time from the key to Label8's new text.
   const page = await open(browser, fileUrl(pagePath), { locale: "en-US" });
@@ -276,12 +292,12 @@ try {
               `at most); encoded into a buffer, as the page does, ${fixed(intoMs, 1)} ms, ratio ` +
               `${fixed(hugeMs / intoMs)}`);
 
-  await pictureRow();
+  await explainedPressRows();
 
   const html = readFileSync(pagePath);
   const { gzipSync } = await import("node:zlib");
-  console.log(`size: ${html.length} bytes (budget 300 KB), ` +
-              `${gzipSync(html, { level: 9 }).length} bytes gzip-compressed (budget 120 KB)`);
+  console.log(`size: ${html.length} bytes (budget 330 KB), ` +
+              `${gzipSync(html, { level: 9 }).length} bytes gzip-compressed (budget 130 KB)`);
 } finally {
   rmSync(folder, { recursive: true, force: true });
   await browser.close();
