@@ -89,6 +89,41 @@ constexpr TRow Rows[] = {
      "проходят."},
     {TText::NotRead, "No angle was tried: not every field could be read as a number.",
      "Углы не перебирались: не все поля удалось прочитать как числа."},
+    {TText::PictureCaptionNone,
+     "No angle passes the gap at S = {1} m, above 0 and below H = {2} m, at V0 = {3} m/s.",
+     "Ни один угол не проходит промежуток при S = {1} м выше 0 и ниже H = {2} м при "
+     "V0 = {3} м/с."},
+    {TText::PictureCaptionOne,
+     "1 angle passes the gap at S = {1} m, above 0 and below H = {2} m, at V0 = {3} m/s: {4}.",
+     "Промежуток при S = {1} м выше 0 и ниже H = {2} м при V0 = {3} м/с проходит один угол: "
+     "{4}."},
+    {TText::PictureCaptionMany,
+     "{4} angles pass the gap at S = {1} m, above 0 and below H = {2} m, at V0 = {3} m/s: {5}.",
+     "Промежуток при S = {1} м выше 0 и ниже H = {2} м при V0 = {3} м/с проходят углы "
+     "({4}): {5}."},
+    {TText::PictureStoppedAt, " The press stopped at {1}°: {2}.",
+     " Расчёт остановился на {1}°: {2}."},
+    {TText::PictureStopped, " The press stopped: {2}.", " Расчёт остановился: {2}."},
+    {TText::PictureNotRead, "No paths: the press stopped at {1}: {2}.",
+     "Траекторий нет: расчёт остановился на поле {1}: {2}."},
+    {TText::PicturePath, "{1}°: height {2} m at S = {3} m; lands at {4} m",
+     "{1}°: высота {2} м при S = {3} м; падает на {4} м"},
+    {TText::PictureMiss, "{1}°, does not pass: height {2} m at S = {3} m; lands at {4} m",
+     "{1}°, не проходит: высота {2} м при S = {3} м; падает на {4} м"},
+    {TText::PictureGap, "S = {1} m: the gap above 0 and below H = {2} m",
+     "S = {1} м: промежуток выше 0 и ниже H = {2} м"},
+    {TText::PictureConvention,
+     "g = {1} m/s²; angles converted with π = {2}, as the calculator does.",
+     "g = {1} м/с²; углы переведены в радианы с π = {2}, как в калькуляторе."},
+    {TText::PictureFields, "V0 = {1} m/s, S = {2} m, H = {3} m",
+     "V0 = {1} м/с, S = {2} м, H = {3} м"},
+    {TText::PictureDistance, "distance, m", "расстояние, м"},
+    {TText::PictureHeight, "height, m", "высота, м"},
+    {TText::PictureInset, "The gap at S magnified {1} times", "Промежуток у S, увеличение ×{1}"},
+    {TText::PictureHint, "Point at a path, or tap it, to read its figures.",
+     "Наведите указатель на траекторию или коснитесь её, чтобы прочитать её числа."},
+    {TText::PictureSave, "Save the picture as SVG", "Сохранить рисунок как SVG"},
+    {TText::PictureName, "Picture of the throws", "Рисунок бросков"},
 };
 
 constexpr bool InOrder() {
@@ -97,7 +132,7 @@ constexpr bool InOrder() {
             return false;
         }
     }
-    return std::size(Rows) == static_cast<std::size_t>(TText::NotRead) + 1;
+    return std::size(Rows) == static_cast<std::size_t>(TText::PictureName) + 1;
 }
 static_assert(InOrder(), "one row for every text, in the order of TText");
 

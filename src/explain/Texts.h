@@ -63,6 +63,24 @@ enum class TText : std::uint8_t {
     NoGap,        // {1}: H
     Stopped,      // {1}: the angle at which the press stopped
     NotRead,
+    // The picture of a press
+    PictureCaptionNone, // {1}: S; {2}: H; {3}: V0
+    PictureCaptionOne,  // {1}: S; {2}: H; {3}: V0; {4}: the angle
+    PictureCaptionMany, // {1}: S; {2}: H; {3}: V0; {4}: how many; {5}: the runs of angles
+    PictureStoppedAt,   // {1}: the angle at which the press stopped; {2}: why
+    PictureStopped,     // {2}: why (after 90°)
+    PictureNotRead,     // {1}: the field that stopped the press; {2}: why
+    PicturePath,        // {1}: the angle; {2}: its height at S; {3}: S; {4}: where it lands
+    PictureMiss,        // the same, of an angle that does not pass
+    PictureGap,         // {1}: S; {2}: H
+    PictureConvention,  // {1}: g; {2}: pi
+    PictureFields,      // {1}: V0; {2}: S; {3}: H
+    PictureDistance,
+    PictureHeight,
+    PictureInset, // {1}: how many times the inset magnifies
+    PictureHint,
+    PictureSave,
+    PictureName,
 };
 
 // A text of the table in a language.

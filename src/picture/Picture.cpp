@@ -114,11 +114,12 @@ Extended LandingBeyond(const TPath& path, Extended beyond) {
 // always finite, however large the values (at most a plot's size outside it).
 struct TScale {
     Extended Low, High;
-    double From, To; // the pixels of Low and High
+    double From, To;     // the pixels of Low and High
+    Extended Beyond = 1; // how many times From to To a value is drawn outside them at most
 
     [[gnu::noinline]] double operator()(Extended value) const noexcept {
-        const auto fraction =
-            static_cast<double>(std::clamp<Extended>((value - Low) / (High - Low), -1, 2));
+        const auto fraction = static_cast<double>(
+            std::clamp<Extended>((value - Low) / (High - Low), -Beyond, 1 + Beyond));
         return Rounded(From + fraction * (To - From));
     }
 };
@@ -230,65 +231,81 @@ std::string Runs(const TScanRecord& scan) {
     return text;
 }
 
-std::string CaptionOf(const TPressFound& press, char decimal) {
+[[gnu::noinline]] std::string CaptionOf(const TPressFound& press, char decimal,
+                                        explain::TLanguage language) {
+    using explain::TText;
     const TScanRecord& scan = press.Scan;
+    const std::string fault = press.Stopped() ? Shortened(press.Fault().Message) : std::string();
     if (scan.FieldsRead < 3) {
         const char* const fields[] = {"V0", "S", "H"};
-        TMarkup caption;
-        caption << "No paths: the press stopped at " << fields[scan.FieldsRead] << ": "
-                << Shortened(press.Fault().Message) << ".";
-        return std::move(caption.Text);
+        return explain::Fill(explain::Text(TText::PictureNotRead, language),
+                             {fields[scan.FieldsRead], fault});
     }
     const auto count = static_cast<std::int32_t>(scan.Appended.count());
-    TMarkup caption;
-    if (count == 0) {
-        caption << "No angle passes";
-    } else {
-        caption << count << (count == 1 ? " angle passes" : " angles pass");
-    }
-    caption << " the gap at S = " << NumberText(scan.S, decimal)
-            << " m, above 0 and below H = " << NumberText(scan.H, decimal) << " m";
-    if (count > 0) {
-        caption << ": " << Runs(scan);
-    }
-    caption << ".";
+    const TText pattern = count == 0   ? TText::PictureCaptionNone
+                          : count == 1 ? TText::PictureCaptionOne
+                                       : TText::PictureCaptionMany;
+    const std::string runs = Runs(scan);
+    std::string caption = explain::Fill(explain::Text(pattern, language),
+                                        {NumberText(scan.S, decimal), NumberText(scan.H, decimal),
+                                         NumberText(scan.V0, decimal),
+                                         count == 1 ? runs : std::to_string(count), runs});
     if (press.Stopped()) {
-        caption << " The press stopped";
-        if (scan.Examined <= 90) {
-            caption << " at " << scan.Examined << "°";
-        }
-        caption << ": " << Shortened(press.Fault().Message) << ".";
+        caption += explain::Fill(
+            explain::Text(scan.Examined <= 90 ? TText::PictureStoppedAt : TText::PictureStopped,
+                          language),
+            {std::to_string(scan.Examined), fault});
     }
-    return std::move(caption.Text);
+    return caption;
 }
 
-// The drawing's colours, each at least 3:1 against the white background.
+// The drawing's colours, each at least 3:1 against the white background: the passing paths in
+// turn in three, so that two neighbouring angles differ in more than their place.
 constexpr const char* Ink = "#222";
-constexpr const char* PassInk = "#1d4ed8";
+constexpr const char* PassInks[] = {"#1d4ed8", "#0f766e", "#7c3aed"};
 constexpr const char* MissInk = "#6b6b6b";
 constexpr const char* GapInk = "#b3261e";
 
-// Writes a path's markup, and its points along the curves for pointing.
-void Written(TMarkup& svg, TDrawnPath& drawn, const TSampled& s, const TScale& sx, const TScale& sy,
-             double gapTop, double gapBottom) {
+const char* InkOf(const TDrawnPath& path) noexcept {
+    return path.Passes ? PassInks[path.Angle % 3] : MissInk;
+}
+
+// A part of a path to draw: its parabola between two distances, with its heights there and
+// halfway, in pixels.
+struct TPixelArc {
+    TPoint From, Middle, To;
+};
+
+// The parts of a path as drawn: at most two, to S and on.
+struct TPixelArcs {
+    TPixelArc Arcs[2];
+    int Count = 0;
+};
+
+// Writes a path's markup from its arcs, and its points along the curves for pointing. At S
+// each passing path passes on screen as in the list, however near its height lies to an end of
+// the gap: the arc's end at S is kept inside the gap's ends.
+[[gnu::noinline]] void Written(TMarkup& svg, std::string_view id, TDrawnPath& drawn,
+                               TPixelArcs& arcs, double gapX, double gapTop, double gapBottom,
+                               double strokeScale) {
     const bool passing = drawn.Passes;
-    svg << "<path id=\"Path" << drawn.Angle << "\" role=\"graphics-symbol\" fill=\"none\" stroke=\""
-        << (passing ? PassInk : MissInk) << "\" stroke-width=\""
-        << (passing ? "1.6" : "1.2\" stroke-dasharray=\"5 4") << "\" d=\"M";
-    for (int i = 0; i < s.ArcCount; ++i) {
-        const TArc& arc = s.Arcs[i];
-        TPoint from{sx(arc.From.first), sy(arc.From.second)};
-        const TPoint middle{sx((arc.From.first + arc.To.first) / 2), sy(arc.Middle)};
-        TPoint to{sx(arc.To.first), sy(arc.To.second)};
-        // At S each passes or misses on screen as in the list, however near its height
-        // lies to an end of the gap.
+    svg << "<path id=\"" << id << "\" role=\"graphics-symbol\" fill=\"none\" stroke=\""
+        << InkOf(drawn) << "\" stroke-width=\"" << Pixels{(passing ? 1.6 : 1.2) * strokeScale}
+        << (passing ? "" : "\" stroke-dasharray=\"5 4") << "\" d=\"M";
+    for (int i = 0; i < arcs.Count; ++i) {
+        TPixelArc& arc = arcs.Arcs[i];
         if (passing && gapBottom - gapTop >= 0.02) {
-            TPoint& atS = i == 0 ? to : from;
-            atS.Y = std::clamp(atS.Y, gapTop + 0.01, gapBottom - 0.01);
+            for (TPoint* end : {&arc.From, &arc.To}) {
+                if (end->X == gapX) {
+                    end->Y = std::clamp(end->Y, gapTop + 0.01, gapBottom - 0.01);
+                }
+            }
         }
+        const TPoint from = arc.From;
+        const TPoint to = arc.To;
         // The quadratic Bezier curve through the three points is the parabola itself.
-        const TPoint control{middle.X * 2 - (from.X + to.X) / 2,
-                             middle.Y * 2 - (from.Y + to.Y) / 2};
+        const TPoint control{arc.Middle.X * 2 - (from.X + to.X) / 2,
+                             arc.Middle.Y * 2 - (from.Y + to.Y) / 2};
         if (i == 0) {
             svg << Pixels{from.X} << " " << Pixels{from.Y};
             drawn.Points.push_back(from);
@@ -296,7 +313,7 @@ void Written(TMarkup& svg, TDrawnPath& drawn, const TSampled& s, const TScale& s
         svg << "Q" << Pixels{control.X} << " " << Pixels{control.Y} << " " << Pixels{to.X} << " "
             << Pixels{to.Y};
         // For pointing: points along the curve, its end exactly.
-        constexpr int Steps = 16;
+        constexpr int Steps = 48;
         for (int k = 1; k <= Steps; ++k) {
             const double t = static_cast<double>(k) / Steps;
             const double u = 1 - t;
@@ -308,50 +325,274 @@ void Written(TMarkup& svg, TDrawnPath& drawn, const TSampled& s, const TScale& s
     }
 }
 
+bool Overlap(const TBox& a, const TBox& b) noexcept {
+    return a.Left < b.Left + b.Width && b.Left < a.Left + a.Width && a.Top < b.Top + b.Height &&
+           b.Top < a.Top + a.Height;
+}
+
+// Whether the segment from a to b passes through the box (Liang and Barsky's clipping).
+bool Crosses(const TBox& box, TPoint a, TPoint b) noexcept {
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = b.X - a.X;
+    const double dy = b.Y - a.Y;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.X - box.Left, box.Left + box.Width - a.X, a.Y - box.Top,
+                        box.Top + box.Height - a.Y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether a path's polyline passes through the box: only its segments across the box's width.
+[[gnu::noinline]] bool OnPath(const TBox& box, const std::vector<TPoint>& points) {
+    if (points.size() < 2) {
+        return false;
+    }
+    auto at = std::lower_bound(points.begin(), points.end(), box.Left,
+                               [](const TPoint& p, double x) { return p.X < x; });
+    if (at != points.begin()) {
+        --at;
+    }
+    for (; at + 1 != points.end() && at->X <= box.Left + box.Width; ++at) {
+        if (Crosses(box, *at, *(at + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the angles' labels go: in the order of priority, each at the first place along its own
+// path, nearest the gap's distance first (where the paths part), beside the path and inside the
+// plot, that lies on no path, on no label kept before it and not over the gap; a label with no
+// such place is left out.
+[[gnu::noinline]] std::vector<TLabel> PlacedLabels(const std::vector<TDrawnPath>& paths,
+                                                   const std::vector<std::size_t>& priority,
+                                                   TBox plot, TBox gap, double gapX,
+                                                   double fontSize) {
+    std::vector<TLabel> labels;
+    std::vector<TPoint> places;
+    for (std::size_t n = 0; n < priority.size(); ++n) {
+        const TDrawnPath& path = paths[priority[n]];
+        const double width = fontSize * (0.62 * (path.Angle < 10 ? 1 : 2) + 0.5);
+        const double height = fontSize * 1.2; // the text's ascent and descent
+        // The path's points from the gap's distance outwards, the nearer of the two sides first
+        // (the points go forward, so that each side is in order already).
+        const std::vector<TPoint>& points = path.Points;
+        places.clear();
+        std::size_t right = static_cast<std::size_t>(
+            std::lower_bound(points.begin(), points.end(), gapX,
+                             [](const TPoint& p, double x) { return p.X < x; }) -
+            points.begin());
+        std::size_t left = right;
+        while (left > 0 || right < points.size()) {
+            const bool takeRight =
+                left == 0 ||
+                (right < points.size() && points[right].X - gapX <= gapX - points[left - 1].X);
+            places.push_back(takeRight ? points[right++] : points[--left]);
+        }
+        bool placed = false;
+        for (const TPoint& p : places) {
+            for (int away = 0; away < 2; ++away) {
+                const double apart = away == 0 ? 2 : 6;
+                const TBox candidates[] = {
+                    {p.X + apart, p.Y - apart - height, width, height},
+                    {p.X - apart - width, p.Y - apart - height, width, height},
+                    {p.X + apart, p.Y + apart, width, height},
+                    {p.X - apart - width, p.Y + apart, width, height}};
+                for (const TBox& box : candidates) {
+                    if (box.Left < plot.Left || box.Top < plot.Top ||
+                        box.Left + box.Width > plot.Left + plot.Width ||
+                        box.Top + box.Height > plot.Top + plot.Height || Overlap(box, gap)) {
+                        continue;
+                    }
+                    const TBox margin{box.Left - 1, box.Top - 1, box.Width + 2, box.Height + 2};
+                    const bool free =
+                        std::none_of(labels.begin(), labels.end(),
+                                     [&](const TLabel& l) { return Overlap(l.Box, margin); }) &&
+                        std::none_of(paths.begin(), paths.end(), [&](const TDrawnPath& other) {
+                            return &other != &path && OnPath(margin, other.Points);
+                        });
+                    if (free) {
+                        labels.push_back({priority[n], box});
+                        placed = true;
+                        break;
+                    }
+                }
+                if (placed) {
+                    break;
+                }
+            }
+            if (placed) {
+                break;
+            }
+        }
+    }
+    return labels;
+}
+
+// The angles that are labelled, in order: each run's ends and every neighbour that did not pass.
+[[gnu::noinline]] std::vector<std::size_t> LabelOrder(const std::vector<TDrawnPath>& paths,
+                                                      const TScanRecord& scan) {
+    const auto appended = [&](std::int32_t a) {
+        return a >= 0 && a <= 90 && scan.Appended.test(static_cast<std::size_t>(a));
+    };
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const TDrawnPath& p = paths[i];
+        if (!p.Passes || !appended(p.Angle - 1) || !appended(p.Angle + 1)) {
+            order.push_back(i);
+        }
+    }
+    return order;
+}
+
+[[gnu::noinline]] void WrittenLabels(TMarkup& svg, const std::vector<TDrawnPath>& paths,
+                                     const std::vector<TLabel>& labels, double fontSize) {
+    // A white edge keeps each readable where it lies near the lines.
+    svg << "<g aria-hidden=\"true\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">";
+    for (const TLabel& label : labels) {
+        const TDrawnPath& path = paths[label.Path];
+        svg << "<text x=\"" << Pixels{label.Box.Left} << "\" y=\""
+            << Pixels{label.Box.Top + fontSize * 0.95} << "\" fill=\"" << InkOf(path) << "\">"
+            << Degrees(path.Angle) << "</text>";
+    }
+    svg << "</g>";
+}
+
+// The gap at S, its two ends open (no height on them passes), marked S at the ground and H at
+// its top.
+[[gnu::noinline]] void WrittenGap(TMarkup& svg, std::string_view id, std::string_view name,
+                                  double x, double bottom, double top) {
+    svg << "<g id=\"" << id << "\" role=\"graphics-symbol\" stroke=\"" << GapInk
+        << "\" stroke-width=\"2\"><title>" << XmlEscaped(name) << "</title><path d=\"M" << Pixels{x}
+        << " " << Pixels{bottom} << "V" << Pixels{top} << "\" stroke-width=\"3\"/><circle cx=\""
+        << Pixels{x} << "\" cy=\"" << Pixels{bottom} << "\" r=\"4\" fill=\"#fff\"/><circle cx=\""
+        << Pixels{x} << "\" cy=\"" << Pixels{top} << "\" r=\"4\" fill=\"#fff\"/></g>";
+    svg << "<g aria-hidden=\"true\" fill=\"" << GapInk
+        << "\" font-weight=\"bold\" stroke=\"#fff\" stroke-width=\"3\" "
+           "paint-order=\"stroke\"><text x=\""
+        << Pixels{x - 7} << "\" y=\"" << Pixels{top + 4}
+        << "\" text-anchor=\"end\">H</text><text x=\"" << Pixels{x + 7} << "\" y=\""
+        << Pixels{bottom - 6} << "\">S</text></g>";
+}
+
+// The axes, in metres: ticks, their texts and the ground at height 0.
+[[gnu::noinline]] void WrittenAxes(TMarkup& svg, const TScale& sx, const TScale& sy, TBox plot,
+                                   char decimal, double fontSize, std::string_view across,
+                                   std::string_view up, double textBottom) {
+    const double left = plot.Left;
+    const double right = plot.Left + plot.Width;
+    const double top = plot.Top;
+    const double bottom = plot.Top + plot.Height;
+    svg << "<g aria-hidden=\"true\" fill=\"" << Ink << "\" stroke=\"none\">";
+    TMarkup lines;
+    const int mostX = std::max(2, static_cast<int>((right - left) / (fontSize * 6.4)));
+    for (const TTick& tick : AxisTicks(sx.Low, sx.High, mostX, decimal)) {
+        const Pixels x{sx(tick.Value)};
+        lines << "M" << x << " " << Pixels{bottom} << "v5";
+        svg << "<text x=\"" << x << "\" y=\"" << Pixels{bottom + 6 + fontSize}
+            << "\" text-anchor=\"middle\">" << tick.Text << "</text>";
+    }
+    const int mostY = std::max(2, static_cast<int>((bottom - top) / (fontSize * 3.6)));
+    for (const TTick& tick : AxisTicks(sy.Low, sy.High, mostY, decimal)) {
+        const Pixels y{sy(tick.Value)};
+        lines << "M" << Pixels{left} << " " << y << "h-5";
+        svg << "<text x=\"" << Pixels{left - 8} << "\" y=\""
+            << Pixels{sy(tick.Value) + fontSize / 3} << "\" text-anchor=\"end\">" << tick.Text
+            << "</text>";
+    }
+    svg << "<text x=\"" << Pixels{right} << "\" y=\"" << Pixels{textBottom}
+        << "\" text-anchor=\"end\">" << XmlEscaped(across) << "</text>";
+    svg << "<text x=\"" << Pixels{4} << "\" y=\"" << Pixels{top - 6} << "\" text-anchor=\"start\">"
+        << XmlEscaped(up) << "</text>";
+    svg << "</g>";
+    svg << "<path aria-hidden=\"true\" fill=\"none\" stroke=\"" << Ink
+        << "\" stroke-width=\"1\" d=\"M" << Pixels{left} << " " << Pixels{bottom} << "H"
+        << Pixels{right} << "M" << Pixels{left} << " " << Pixels{top} << "V" << Pixels{bottom}
+        << lines << "M" << Pixels{left} << " " << Pixels{sy(0)} << "H" << Pixels{right} << "\"/>";
+}
+
 // Under a saved picture's plot, in words, from its top: the fields as the press read them, the
 // caption (one text of lines, which reads as the caption itself), and the convention that the
 // figures follow.
-void WrittenNotes(TMarkup& svg, const TScanRecord& scan, std::string_view caption, char decimal,
-                  double top) {
+[[gnu::noinline]] void WrittenNotes(TMarkup& svg, const TScanRecord& scan, std::string_view caption,
+                                    std::string_view convention, char decimal,
+                                    explain::TLanguage language, double top) {
     constexpr double Left = 12;
     constexpr double Line = 16;
     constexpr std::size_t Characters = 88; // of 12 pixels' text, within the file's width
     constexpr std::size_t CaptionLines = 5;
     svg << "<g id=\"PictureNotes\" fill=\"" << Ink << "\" font-size=\"12\">";
     double y = top + Line;
-    const auto line = [&](std::string_view text) {
-        svg << "<tspan x=\"" << Pixels{Left} << "\" y=\"" << Pixels{y} << "\">" << XmlEscaped(text)
-            << "</tspan>";
-        y += Line;
+    struct TLine {
+        TMarkup& Svg;
+        double& Y;
+        [[gnu::noinline]] void operator()(std::string_view text) const {
+            Svg << "<tspan x=\"" << Pixels{Left} << "\" y=\"" << Pixels{Y} << "\">"
+                << XmlEscaped(text) << "</tspan>";
+            Y += Line;
+        }
     };
+    const TLine line{svg, y};
     if (scan.FieldsRead > 0) {
-        const char* const names[] = {"V0 = ", "S = ", "H = "};
-        const char* const units[] = {" m/s", " m", " m"};
+        // The fields read: as many parts of the sentence that names all three, each with its
+        // number.
+        const std::string_view all = explain::Text(explain::TText::PictureFields, language);
         const double values[] = {scan.V0, scan.S, scan.H};
-        TMarkup fields;
+        std::string fields;
+        std::size_t from = 0;
         for (int i = 0; i < scan.FieldsRead; ++i) {
-            fields << (i > 0 ? ", " : "") << names[i] << NumberText(values[i], decimal) << units[i];
+            const std::size_t to = i == 2 ? all.size() : all.find(", ", from) + 2;
+            const std::string number = NumberText(values[i], decimal);
+            fields += explain::Fill(all.substr(from, to - from), {number, number, number});
+            from = to;
+        }
+        if (fields.ends_with(", ")) {
+            fields.resize(fields.size() - 2);
         }
         svg << "<text>";
-        line(fields.Text);
+        line(fields);
         svg << "</text>";
     }
     svg << "<text id=\"PictureNotesCaption\">";
     const std::vector<std::string_view> lines = WrappedLines(caption, Characters);
     for (std::size_t i = 0; i < lines.size() && i < CaptionLines; ++i) {
+        line(lines[i]);
         if (i + 1 == CaptionLines && lines.size() > CaptionLines) {
-            line(std::string(lines[i]) + "…");
-        } else {
-            line(lines[i]);
+            // The line cut short: its ellipsis inside its tspan.
+            svg.Text.insert(svg.Text.size() - 8, "…");
         }
     }
     svg << "</text><text>";
-    TMarkup convention;
-    convention << "g = " << NumberText(G, decimal)
-               << " m/s²; angles converted with π = " << NumberText(PI, decimal)
-               << ", as the calculator does.";
-    line(convention.Text);
+    line(convention);
     svg << "</text></g>";
+}
+
+// The parabola of a sampled path between two distances, in a scale's pixels.
+[[gnu::noinline]] TPixelArc PixelArc(const TSampled& s, Extended from, Extended to, Extended S,
+                                     const TScale& sx, const TScale& sy) {
+    const auto heightAt = [&](Extended x) {
+        return x == S ? s.AtS : x == s.Landing ? Extended{0} : s.Path.HeightAt(x);
+    };
+    return {{sx(from), sy(heightAt(from))},
+            {sx((from + to) / 2), sy(s.Path.HeightAt((from + to) / 2))},
+            {sx(to), sy(heightAt(to))}};
 }
 
 } // namespace
@@ -360,17 +601,43 @@ std::string PathId(std::int32_t angle) {
     return "Path" + std::to_string(angle);
 }
 
+std::string InsetPathId(std::int32_t angle) {
+    return "InsetPath" + std::to_string(angle);
+}
+
 TPicture::TPicture(const TPressFound& press, double width, double plotHeight, char decimal,
-                   bool file) {
+                   TPictureStyle style, bool file) {
+    Draw<false>(press, width, plotHeight, decimal, style, file, nullptr);
+}
+
+TPicture::TPicture(const TPressFound& press, char decimal, TPictureStyle style,
+                   const TWindow& window) {
+    Draw<true>(press, InsetWidth, InsetHeight, decimal, style, false, &window);
+}
+
+// The picture, or (InInset) its inset over the window's ranges: an inset's drawing is compiled
+// only where an inset is drawn.
+template <bool InInset>
+void TPicture::Draw(const TPressFound& press, double width, double plotHeight, char decimal,
+                    TPictureStyle style, bool file, const TWindow* window) {
+    using explain::TText;
+    const auto text = [&style](TText t) { return explain::Text(t, style.Language); };
     const TScanRecord& scan = press.Scan;
     const bool scanned = scan.FieldsRead == 3;
-    Caption_ = CaptionOf(press, decimal);
+    Caption_ = CaptionOf(press, decimal, style.Language);
+    Convention_ = explain::Fill(text(TText::PictureConvention),
+                                {NumberText(G, decimal), NumberText(PI, decimal)});
+
+    // Its texts grow with a wide picture, to be read across a room.
+    const double fontSize = file || InInset ? 11 : std::clamp(width / 48, 11.0, 20.0);
 
     // The plot's area: room on the left for the heights' texts, below for the distances'.
-    const double left = 66;
-    const double right = width - 36;
-    const double top = 16;
-    const double bottom = plotHeight - 34;
+    const double grown = fontSize / 11;
+    const double left = InInset ? 44 : std::floor(66 * grown);
+    const double right = width - (InInset ? 12 : std::floor(36 * grown));
+    const double top = InInset ? 24 : std::floor(16 * grown);
+    const double bottom = plotHeight - (InInset ? 28 : std::floor(34 * grown));
+    const TBox plot{left, top, right - left, bottom - top};
 
     const std::vector<TAngleToDraw> angles =
         scanned ? AnglesToDraw(scan) : std::vector<TAngleToDraw>{};
@@ -402,10 +669,19 @@ TPicture::TPicture(const TPressFound& press, double width, double plotHeight, ch
         std::tie(xLow, xHigh) = RangeTo(S, 0.15L);
         std::tie(yLow, yHigh) = RangeTo(H, 0.1L);
     }
+    if constexpr (InInset) {
+        xLow = window->XLow;
+        xHigh = window->XHigh;
+        yLow = window->YLow;
+        yHigh = window->YHigh;
+    }
 
     // Extended distances and heights to the picture's pixels: always finite, however large.
-    const TScale sx{xLow, xHigh, left, right};
-    const TScale sy{yLow, yHigh, bottom, top};
+    // In an inset, each arc exact as far as it comes near it (its clip keeps the drawing inside).
+    const Extended beyond = InInset ? 60 : 1;
+    const TScale sx{xLow, xHigh, left, right, beyond};
+    const TScale sy{yLow, yHigh, bottom, top, beyond};
+    const std::string_view prefix = InInset ? "Inset" : "";
 
     TMarkup svg;
     svg.Text.reserve(16384);
@@ -414,120 +690,127 @@ TPicture::TPicture(const TPressFound& press, double width, double plotHeight, ch
     const Pixels h{height};
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << w << " " << h
         << "\" width=\"" << w << "\" height=\"" << h
-        << "\" role=\"graphics-document\" font-family=\"sans-serif\" font-size=\"11\">";
-    svg << "<title>" << XmlEscaped(Caption_) << "</title>";
-    svg << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#fff\"/>";
+        << "\" role=\"graphics-document\" font-family=\"sans-serif\" font-size=\""
+        << Pixels{fontSize} << "\">";
+    svg << "<title>"
+        << XmlEscaped(InInset ? explain::Fill(text(TText::PictureInset),
+                                              {NumberText(window->Magnification, decimal)})
+                              : Caption_)
+        << "</title>";
+    svg << "<rect width=\"" << w << "\" height=\"" << h << "\" fill=\"#fff\" stroke=\""
+        << (InInset ? Ink : "#fff") << "\"/><clipPath id=\"" << prefix << "Plot\"><rect x=\""
+        << Pixels{left} << "\" y=\"" << Pixels{top} << "\" width=\"" << Pixels{plot.Width}
+        << "\" height=\"" << Pixels{plot.Height} << "\"/></clipPath>";
+    WrittenAxes(svg, sx, sy, plot, decimal, fontSize, text(TText::PictureDistance),
+                text(TText::PictureHeight), plotHeight - 4);
 
-    // The axes, in metres: ticks, their texts and the ground at height 0.
-    svg << "<g aria-hidden=\"true\" fill=\"" << Ink << "\" stroke=\"none\">";
-    TMarkup lines;
-    const int mostX = std::max(2, static_cast<int>((right - left) / 70));
-    for (const TTick& tick : AxisTicks(xLow, xHigh, mostX, decimal)) {
-        const Pixels x{sx(tick.Value)};
-        lines << "M" << x << " " << Pixels{bottom} << "v5";
-        svg << "<text x=\"" << x << "\" y=\"" << Pixels{bottom + 17} << "\" text-anchor=\"middle\">"
-            << tick.Text << "</text>";
-    }
-    const int mostY = std::max(2, static_cast<int>((bottom - top) / 40));
-    for (const TTick& tick : AxisTicks(yLow, yHigh, mostY, decimal)) {
-        const Pixels y{sy(tick.Value)};
-        lines << "M" << Pixels{left} << " " << y << "h-5";
-        svg << "<text x=\"" << Pixels{left - 8} << "\" y=\"" << Pixels{sy(tick.Value) + 4}
-            << "\" text-anchor=\"end\">" << tick.Text << "</text>";
-    }
-    svg << "<text x=\"" << Pixels{right} << "\" y=\"" << Pixels{plotHeight - 4}
-        << "\" text-anchor=\"end\">distance, m</text>";
-    svg << "<text x=\"" << Pixels{left - 8} << "\" y=\"10\" text-anchor=\"start\">height, m</text>";
-    svg << "</g>";
-    const Pixels ground{sy(0)};
-    svg << "<path aria-hidden=\"true\" fill=\"none\" stroke=\"" << Ink
-        << "\" stroke-width=\"1\" d=\"M" << Pixels{left} << " " << Pixels{bottom} << "H"
-        << Pixels{right} << "M" << Pixels{left} << " " << Pixels{top} << "V" << Pixels{bottom}
-        << lines << "M" << Pixels{left} << " " << ground << "H" << Pixels{right} << "\"/>";
-
-    // The paths: the neighbours under the passing ones; at S each passes or misses on screen as
-    // in the list, however near its height lies to an end of the gap.
+    // The paths: the neighbours under the passing ones.
     const double gapX = sx(S);
     const double gapBottom = sy(0);
     const double gapTop = sy(H);
-    std::vector<TBox> boxes;
-    std::vector<TPoint> anchors;
-    const std::string atS = " m at S = " + NumberText(S, decimal) + " m; lands at ";
+    const std::string sText = NumberText(S, decimal);
+    TPixelArcs arcs;
+    svg << "<g clip-path=\"url(#" << prefix << "Plot)\">";
     for (const bool passing : {false, true}) {
         for (const TSampled& s : sampled) {
             if (s.Angle.Passes != passing || s.ArcCount == 0) {
                 continue;
             }
             TDrawnPath drawn{s.Angle.Angle, passing, {}, {}};
-            TMarkup name;
-            name << s.Angle.Angle << (passing ? "°: height " : "°, does not pass: height ")
-                 << NumberText(s.AtS, decimal) << atS << NumberText(s.Landing, decimal) << " m";
-            drawn.Name = std::move(name.Text);
-            Written(svg, drawn, s, sx, sy, gapTop, gapBottom);
+            drawn.Name = explain::Fill(text(passing ? TText::PicturePath : TText::PictureMiss),
+                                       {std::to_string(s.Angle.Angle), NumberText(s.AtS, decimal),
+                                        sText, NumberText(s.Landing, decimal)});
+            // Its arcs as far as they lie across the plot; none that lies wholly above or below
+            // it by more than its height (in an inset).
+            arcs.Count = 0;
+            double highest = 1e9;
+            double lowest = -1e9;
+            for (int i = 0; i < s.ArcCount; ++i) {
+                const Extended from = std::max(s.Arcs[i].From.first, xLow);
+                const Extended to = std::min(s.Arcs[i].To.first, xHigh);
+                if (from < to) {
+                    const TPixelArc arc = PixelArc(s, from, to, S, sx, sy);
+                    arcs.Arcs[arcs.Count++] = arc;
+                    highest = std::min({highest, arc.From.Y, arc.Middle.Y, arc.To.Y});
+                    lowest = std::max({lowest, arc.From.Y, arc.Middle.Y, arc.To.Y});
+                }
+            }
+            if (arcs.Count == 0 || lowest < top - plot.Height || highest > bottom + plot.Height) {
+                continue;
+            }
+            Written(svg, std::string(prefix) + PathId(drawn.Angle), drawn, arcs, gapX, gapTop,
+                    gapBottom, grown);
             svg << "\"><title>" << XmlEscaped(drawn.Name) << "</title></path>";
-
-            // Its label above its highest point, kept inside the plot.
-            const TPoint peak =
-                *std::min_element(drawn.Points.begin(), drawn.Points.end(),
-                                  [](const TPoint& a, const TPoint& b) { return a.Y < b.Y; });
-            const double labelWidth = 6.5 * static_cast<double>(Degrees(drawn.Angle).size() - 1);
-            TBox box{std::clamp(peak.X - labelWidth / 2, left, right - labelWidth),
-                     std::max(peak.Y - 16, top - 12), labelWidth, 13};
-            boxes.push_back(box);
-            anchors.push_back({box.Left + labelWidth / 2, box.Top + 10.5});
             Paths_.push_back(std::move(drawn));
         }
     }
-
-    // The gap, its two ends open: no height on them passes.
-    if (scanned) {
-        const Pixels x{gapX};
-        const Pixels y0{gapBottom};
-        const Pixels y1{gapTop};
-        const std::string name = "S = " + NumberText(S, decimal) +
-                                 " m: the gap above 0 and below H = " + NumberText(H, decimal) +
-                                 " m";
-        svg << "<g id=\"PictureGap\" role=\"graphics-symbol\" stroke=\"" << GapInk
-            << "\" stroke-width=\"2\"><title>" << XmlEscaped(name) << "</title><path d=\"M" << x
-            << " " << y0 << "V" << y1 << "\" stroke-width=\"3\"/><circle cx=\"" << x << "\" cy=\""
-            << y0 << "\" r=\"4\" fill=\"#fff\"/><circle cx=\"" << x << "\" cy=\"" << y1
-            << "\" r=\"4\" fill=\"#fff\"/></g>";
-        svg << "<text aria-hidden=\"true\" x=\"" << Pixels{gapX + 7} << "\" y=\""
-            << Pixels{std::min(gapBottom, gapTop) - 7} << "\" fill=\"" << GapInk << "\">S</text>";
-    }
-
-    // The angles' labels: each run's ends first, then the rest of the passing angles, then the
-    // neighbours; a label that would overlap one kept before it is left out.
-    std::vector<std::size_t> priority;
-    for (const int pass : {0, 1, 2}) {
-        for (std::size_t i = 0; i < Paths_.size(); ++i) {
-            const TDrawnPath& p = Paths_[i];
-            const auto appended = [&](std::int32_t a) {
-                return a >= 0 && a <= 90 && scan.Appended.test(static_cast<std::size_t>(a));
-            };
-            const bool end = p.Passes && (!appended(p.Angle - 1) || !appended(p.Angle + 1));
-            if ((pass == 0 && end) || (pass == 1 && p.Passes && !end) || (pass == 2 && !p.Passes)) {
-                priority.push_back(i);
-            }
-        }
-    }
-    const std::vector<bool> kept = ThinLabels(boxes, priority);
-    // A white edge keeps each readable where it lies over the lines.
-    svg << "<g aria-hidden=\"true\" text-anchor=\"middle\" stroke=\"#fff\" stroke-width=\"3\" "
-           "paint-order=\"stroke\">";
-    for (std::size_t i = 0; i < Paths_.size(); ++i) {
-        if (kept[i]) {
-            svg << "<text x=\"" << Pixels{anchors[i].X} << "\" y=\"" << Pixels{anchors[i].Y}
-                << "\" fill=\"" << (Paths_[i].Passes ? PassInk : MissInk) << "\">"
-                << Degrees(Paths_[i].Angle) << "</text>";
-        }
-    }
     svg << "</g>";
+
+    const std::string gapName =
+        explain::Fill(text(TText::PictureGap), {sText, NumberText(H, decimal)});
+    if (scanned) {
+        WrittenGap(svg, InInset ? "PictureInsetGap" : "PictureGap", gapName, gapX, gapBottom,
+                   gapTop);
+    }
+
+    const std::vector<std::size_t> order = LabelOrder(Paths_, scan);
+    const TBox gapBox{gapX - 8, std::min(gapTop, gapBottom) - 8, 16,
+                      std::fabs(gapBottom - gapTop) + 16};
+    Labels_ = PlacedLabels(Paths_, order, plot, gapBox, gapX, fontSize);
+    WrittenLabels(svg, Paths_, Labels_, fontSize);
     if (file) {
-        WrittenNotes(svg, scan, Caption_, decimal, plotHeight);
+        WrittenNotes(svg, scan, Caption_, Convention_, decimal, style.Language, plotHeight);
     }
     svg << "</svg>";
     Svg_ = std::move(svg.Text);
+
+    Gap_ = {gapX, gapTop, gapBottom, bottom - top};
+    MetresPerPixel_ = (yHigh - yLow) / (bottom - top);
+}
+
+// The inset, where the gap is small against the drawing or the paths are too close at it to
+// tell apart, and where magnifying the gap parts them: the gap and a margin of half its height
+// above and below, a metre as long across as up, drawn as the picture is.
+void TPicture::DrawInset(const TPressFound& press, char decimal, TPictureStyle style) {
+    const TGapDrawn gap = Gap_;
+    if (Paths_.empty() || !(press.Scan.H > 0) || !InsetSvg_.empty()) {
+        return;
+    }
+    // Paths closer than 4 pixels at S, each pair compared (their heights there kept as points'
+    // Y, a vector the picture has already).
+    std::vector<TPoint> atS;
+    for (const TDrawnPath& p : Paths_) {
+        for (const TPoint& point : p.Points) {
+            if (point.X == gap.X) {
+                atS.push_back(point);
+            }
+        }
+    }
+    bool crowded = false;
+    for (std::size_t i = 0; i < atS.size(); ++i) {
+        for (std::size_t j = i + 1; j < atS.size(); ++j) {
+            crowded = crowded || std::fabs(atS[i].Y - atS[j].Y) < 4;
+        }
+    }
+    const Extended S = press.Scan.S;
+    const Extended H = press.Scan.H;
+    const double across = InsetWidth - 56; // the inset's plot
+    const double up = InsetHeight - 52;
+    const Extended perPixel = H * 2 / up;
+    const double magnification = static_cast<double>(MetresPerPixel_ / perPixel);
+    if (!((gap.Bottom - gap.Top < 0.15 * gap.PlotHeight || crowded) && magnification >= 2 &&
+          std::isfinite(magnification))) {
+        return;
+    }
+    const Extended halfAcross = perPixel * across / 2;
+    const Extended low = std::max<Extended>(0, S - halfAcross);
+    const TWindow window{low, low + 2 * halfAcross, -H / 2, H * 1.5L, magnification};
+    TPicture inset(press, decimal, style, window);
+    InsetSvg_ = std::move(inset.Svg_);
+    InsetSvg_.insert(4, " id=\"PictureInsetDrawing\"");
+    InsetMagnification_ = magnification;
+    InsetPaths_ = std::move(inset.Paths_);
+    InsetLabels_ = std::move(inset.Labels_);
 }
 
 int TPicture::PathNear(TPoint point, double within) const {

@@ -8,6 +8,7 @@
 #include "AngleScan.h"
 #include "PictureAxes.h"
 #include "Press.h"
+#include "Texts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,22 @@ struct TDrawnPath {
     std::string Name; // what pointing at it shows: angle, height at S, where it lands
 };
 
+// How a picture is drawn beyond its size: the language of its words.
+struct TPictureStyle {
+    explain::TLanguage Language = explain::TLanguage::English;
+};
+
+// An angle's label: which path (an index into Paths() or InsetPaths()) and where it is drawn.
+struct TLabel {
+    std::size_t Path;
+    TBox Box;
+};
+
+// The inset beside a picture whose gap is small against the drawing or whose paths are too close
+// there to tell apart: the gap and the paths through it magnified, a metre as long across as up.
+inline constexpr double InsetWidth = 320;
+inline constexpr double InsetHeight = 220;
+
 // A saved picture is the same on every screen: this many pixels, the plot in the top
 // FilePlotHeight of them and under it, in words, the fields, the caption and the convention
 // that the figures follow.
@@ -41,11 +58,12 @@ class TPicture {
 public:
     // The press drawn on width x height pixels for the page, which shows the caption beside it;
     // decimal: the regional decimal symbol.
-    TPicture(const TPressFound& press, double width, double height, char decimal)
-        : TPicture(press, width, height, decimal, false) {}
+    TPicture(const TPressFound& press, double width, double height, char decimal,
+             TPictureStyle style = {})
+        : TPicture(press, width, height, decimal, style, false) {}
     // The press drawn as a file of its own (for a worksheet), FileWidth x FileHeight pixels.
-    static TPicture ForFile(const TPressFound& press, char decimal) {
-        return TPicture(press, FileWidth, FilePlotHeight, decimal, true);
+    static TPicture ForFile(const TPressFound& press, char decimal, TPictureStyle style = {}) {
+        return TPicture(press, FileWidth, FilePlotHeight, decimal, style, true);
     }
 
     // An <svg> element, complete in itself (it can be saved as a file as it stands).
@@ -54,20 +72,61 @@ public:
     // and where and why the press stopped.
     const std::string& Caption() const noexcept { return Caption_; }
     const std::vector<TDrawnPath>& Paths() const noexcept { return Paths_; }
+    // The angles' labels drawn on the picture, none of them over a path other than its own.
+    const std::vector<TLabel>& Labels() const noexcept { return Labels_; }
+    // The convention that the figures follow, in words.
+    const std::string& Convention() const noexcept { return Convention_; }
+
+    // Draws the inset where the picture needs one: where its gap is small against the drawing
+    // or its paths are too close there to tell apart, and magnifying the gap parts them. The
+    // page does not show it yet (its size budget has no room for it).
+    void DrawInset(const TPressFound& press, char decimal, TPictureStyle style = {});
+    // The inset, an <svg> element of InsetWidth x InsetHeight complete in itself; empty without
+    // DrawInset() or where the picture tells the paths apart at the gap as it is.
+    const std::string& InsetSvg() const noexcept { return InsetSvg_; }
+    // How many times the inset magnifies the picture's heights; 0 without an inset.
+    double InsetMagnification() const noexcept { return InsetMagnification_; }
+    // The inset's paths (in its own pixels) and labels, as Paths() and Labels() are the picture's.
+    const std::vector<TDrawnPath>& InsetPaths() const noexcept { return InsetPaths_; }
+    const std::vector<TLabel>& InsetLabels() const noexcept { return InsetLabels_; }
 
     // The drawn path nearest to a point, at most `within` pixels above or below it, as an index
     // into Paths(); -1 where there is none.
     int PathNear(TPoint point, double within) const;
 
 private:
-    TPicture(const TPressFound& press, double width, double plotHeight, char decimal, bool file);
+    // The ranges of distance and height that an inset shows, and how many times it magnifies.
+    struct TWindow {
+        Extended XLow, XHigh, YLow, YHigh;
+        double Magnification;
+    };
+    TPicture(const TPressFound& press, double width, double plotHeight, char decimal,
+             TPictureStyle style, bool file);
+    // An inset over the window's ranges.
+    TPicture(const TPressFound& press, char decimal, TPictureStyle style, const TWindow& window);
+    template <bool InInset>
+    void Draw(const TPressFound& press, double width, double plotHeight, char decimal,
+              TPictureStyle style, bool file, const TWindow* window);
+    // The gap as the picture draws it: its distance, its top and bottom, and the plot's height.
+    struct TGapDrawn {
+        double X, Top, Bottom, PlotHeight;
+    };
+    TGapDrawn Gap_{};
+    Extended MetresPerPixel_ = 0; // up, in the picture
 
     std::string Svg_;
     std::string Caption_;
+    std::string Convention_;
     std::vector<TDrawnPath> Paths_;
+    std::vector<TLabel> Labels_;
+    std::string InsetSvg_;
+    double InsetMagnification_ = 0;
+    std::vector<TDrawnPath> InsetPaths_;
+    std::vector<TLabel> InsetLabels_;
 };
 
-// The SVG id of an angle's path ("Path24").
+// The SVG id of an angle's path ("Path24"), and of its path in the inset ("InsetPath24").
 std::string PathId(std::int32_t angle);
+std::string InsetPathId(std::int32_t angle);
 
 } // namespace trajectory::picture

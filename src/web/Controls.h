@@ -25,6 +25,7 @@ enum class THandler {
     PicturePointerMoved,
     PicturePointerLeft,
     PictureSaveClicked,
+    PictureResized,
     TableEvent, // the table's, by its kind of event
     ErrorDialogOk,
     ErrorDialogCancel,

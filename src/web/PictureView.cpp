@@ -8,9 +8,12 @@
 #include "Unit1.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <emscripten/val.h>
 
 namespace trajectory::web {
 
@@ -18,9 +21,9 @@ using picture::PathId;
 using picture::TPicture;
 using picture::TPoint;
 
-namespace {
+using explain::TText;
 
-constexpr const char* Hint = "Point at a path, or tap it, to read its figures.";
+namespace {
 
 // The language of the explanations, from the browser's languages (most preferred first).
 explain::TLanguage ReadersLanguage() {
@@ -48,11 +51,18 @@ TPictureView::TPictureView()
     if (Area.isNull()) {
         return;
     }
+    // The picture's words, in the reader's language and marked with it.
     Language = ReadersLanguage();
+    const auto text = [this](TText t) { return std::string(explain::Text(t, Language)); };
+    Area.call<void>("setAttribute", std::string("lang"),
+                    std::string(explain::LanguageTag(Language)));
+    Area.call<void>("setAttribute", std::string("aria-label"), text(TText::PictureName));
+    SaveLink.set("textContent", text(TText::PictureSave));
     Listen(Drawing, "pointermove", THandler::PicturePointerMoved);
     Listen(Drawing, "pointerdown", THandler::PicturePointerMoved);
     Listen(Drawing, "pointerleave", THandler::PicturePointerLeft);
     Listen(SaveLink, "click", THandler::PictureSaveClicked);
+    Listen(emscripten::val::global("window"), "resize", THandler::PictureResized);
 }
 
 void TPictureView::Show(const TPressFound& press) {
@@ -60,20 +70,28 @@ void TPictureView::Show(const TPressFound& press) {
         return;
     }
     Area.set("hidden", false);
-    // Drawn at the width it is shown at, so that its texts keep their size; a later change of
-    // the window's width scales it.
-    Width = std::max(240.0, Drawing["clientWidth"].as<double>());
-    const double height = std::clamp(Width * 0.62, 220.0, 360.0);
-    Hot = -1;
     Pressed = press;
-    Picture.emplace(press, Width, height, FormatSettings.DecimalSeparator);
+    Draw();
+}
+
+// Drawn at the width it is shown at, so that its texts keep their size, and again at its new
+// width when the window's changes.
+void TPictureView::Draw() {
+    Width = std::max(240.0, Drawing["clientWidth"].as<double>());
+    const double height = std::clamp(Width * 0.62, 220.0, 640.0);
+    Hot = -1;
+    Picture.emplace(*Pressed, Width, height, FormatSettings.DecimalSeparator,
+                    picture::TPictureStyle{Language});
     Drawing.set("innerHTML", Picture->Svg());
     Caption.set("textContent", Picture->Caption());
     const explain::TSentence sentence =
-        explain::ExplainPress(press.Scan, Language, FormatSettings.DecimalSeparator);
+        explain::ExplainPress(Pressed->Scan, Language, FormatSettings.DecimalSeparator);
     Window.set("textContent", sentence.Text);
     Window.set("lang", std::string(sentence.Language));
-    Readout.set("textContent", Picture->Paths().empty() ? "" : Hint);
+    ElementById("PictureConvention").set("textContent", Picture->Convention());
+    Readout.set("textContent", Picture->Paths().empty()
+                                   ? std::string()
+                                   : std::string(explain::Text(TText::PictureHint, Language)));
 }
 
 void TPictureView::Point(const emscripten::val& event) {
@@ -92,9 +110,10 @@ void TPictureView::Point(const emscripten::val& event) {
     // A finger is broader than the mouse's point.
     const double within = (event["pointerType"].as<std::string>() == "mouse" ? 8 : 16) * scale;
     const int path = Picture->PathNear(point, within);
-    if (path >= 0) {
-        Highlight(path);
+    if (path < 0) {
+        return;
     }
+    Highlight(path);
 }
 
 void TPictureView::HighlightAngle(std::int32_t angle) {
@@ -125,7 +144,7 @@ void TPictureView::Highlight(int path, bool tell) {
         element(Hot)["classList"].call<void>("add", std::string("hot"));
         Readout.set("textContent", Picture->Paths()[static_cast<std::size_t>(Hot)].Name);
     } else {
-        Readout.set("textContent", std::string(Hint));
+        Readout.set("textContent", std::string(explain::Text(TText::PictureHint, Language)));
     }
     if (tell) {
         Form1->Table.Mark(Hot >= 0 ? Picture->Paths()[static_cast<std::size_t>(Hot)].Angle : -1);
@@ -138,7 +157,8 @@ void TPictureView::Save() {
     if (!Pressed) {
         return;
     }
-    const TPicture file = TPicture::ForFile(*Pressed, FormatSettings.DecimalSeparator);
+    const TPicture file = TPicture::ForFile(*Pressed, FormatSettings.DecimalSeparator,
+                                            picture::TPictureStyle{Language});
     SaveLink.set("href",
                  "data:image/svg+xml;charset=utf-8," +
                      emscripten::val::global("encodeURIComponent")(file.Svg()).as<std::string>());
@@ -157,6 +177,15 @@ void TPictureView::PointerLeft(const emscripten::val& event) {
 
 void TPictureView::SaveClicked(const emscripten::val& /*event*/) {
     Form1->Picture.Save();
+}
+
+// Drawn again for the picture's new width.
+void TPictureView::Resized(const emscripten::val& /*event*/) {
+    TPictureView& view = Form1->Picture;
+    if (view.Pressed && !view.Area["hidden"].as<bool>() &&
+        view.Drawing["clientWidth"].as<double>() != view.Width) {
+        view.Draw();
+    }
 }
 
 } // namespace trajectory::web

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The picture beside the form on the page: each press's picture (drawn by the toolkit-free
 // TPicture) put into the DOM, the path under the pointer (or a finger) highlighted with its
-// figures, and the link that saves it.
+// figures beside it, the choice of one scale on both axes, the link that saves it; its words in
+// the reader's language, drawn again for its width when the window's changes.
 #pragma once
 
 #include "Picture.h"
@@ -32,16 +33,18 @@ public:
     explain::TLanguage ReaderLanguage() const noexcept { return Language; }
 
     // What the browser calls, through the program's one way in: the pointer moved or went down
-    // on the picture, left it, and the save link clicked.
+    // on the picture, left it, the save link clicked, and the window resized.
     static void PointerMoved(const emscripten::val& event);
     static void PointerLeft(const emscripten::val& event);
     static void SaveClicked(const emscripten::val& event);
+    static void Resized(const emscripten::val& event);
 
 private:
     void Point(const emscripten::val& event);
     // tell: whether the table is told, to mark the path's row (not when the choice came from it).
     void Highlight(int path, bool tell = true);
     void Save();
+    void Draw();
 
     emscripten::val Area;
     emscripten::val Drawing;
@@ -53,7 +56,7 @@ private:
     std::optional<picture::TPicture> Picture;
     double Width = 0;
     int Hot = -1;
-    explain::TLanguage Language = explain::TLanguage::English; // the reader's, for Window
+    explain::TLanguage Language = explain::TLanguage::English; // the reader's
 };
 
 } // namespace trajectory::web

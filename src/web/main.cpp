@@ -45,6 +45,8 @@ constexpr TEntry Entries[] = {
      [](int, const val& e) { web::TPictureView::PointerLeft(e); }},
     {THandler::PictureSaveClicked, TKind::Window,
      [](int, const val& e) { web::TPictureView::SaveClicked(e); }},
+    {THandler::PictureResized, TKind::Window,
+     [](int, const val& e) { web::TPictureView::Resized(e); }},
     {THandler::TableEvent, TKind::Window, &web::TTableView::Event},
     {THandler::ErrorDialogOk, TKind::Dialog, [](int, const val& e) { web::ErrorDialogOk(e); }},
     {THandler::ErrorDialogCancel, TKind::Dialog,

@@ -2,11 +2,15 @@
 // The picture of a press, as markup and geometry, without a toolkit.
 #include "Picture.h"
 
+#include "PictureText.h"
 #include "Unicode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -98,7 +102,8 @@ TEST(Picture, PassingPathsAreTheListsAngles) {
          "30",
          "5",
          {23, 37, 63, 67},
-         "16 angles pass the gap at S = 30 m, above 0 and below H = 5 m: 24°–36°, 64°–66°."},
+         "16 angles pass the gap at S = 30 m, above 0 and below H = 5 m, at V0 = 20 m/s: 24°–36°, "
+         "64°–66°."},
         {"-20", "30", "5", {23, 37, 63, 67}, nullptr},
         {"20", "10", "8", {7, 47}, nullptr},
         {"20", "30", "4.124081263576351", {23, 34, 64, 67}, nullptr},
@@ -109,16 +114,20 @@ TEST(Picture, PassingPathsAreTheListsAngles) {
          "1e306",
          "1e307",
          {85},
-         "84 angles pass the gap at S = 1×10³⁰⁶ m, above 0 and below H = 1×10³⁰⁷ m: 1°–84°. The "
-         "press stopped at 90°: Floating point overflow."},
+         "84 angles pass the gap at S = 1×10³⁰⁶ m, above 0 and below H = 1×10³⁰⁷ m, at V0 = "
+         "1×10¹⁵⁵ m/s: 1°–84°. The press stopped at 90°: Floating point overflow."},
         {"1e-200",
          "1",
          "5",
          {},
-         "No angle passes the gap at S = 1 m, above 0 and below H = 5 m. The press stopped at 0°: "
-         "Floating point overflow."},
+         "No angle passes the gap at S = 1 m, above 0 and below H = 5 m, at V0 = 1×10⁻²⁰⁰ m/s. The "
+         "press stopped at 0°: Floating point overflow."},
         {"0", "30", "5", {}, nullptr},
-        {"20", "0", "5", {}, "No angle passes the gap at S = 0 m, above 0 and below H = 5 m."},
+        {"20",
+         "0",
+         "5",
+         {},
+         "No angle passes the gap at S = 0 m, above 0 and below H = 5 m, at V0 = 20 m/s."},
         {"20", "-30", "5", {}, nullptr},
         {"20", "30", "-5", {}, nullptr},
         {"x", "30", "5", {}, "No paths: the press stopped at V0: \"x\" is an invalid float."},
@@ -318,9 +327,9 @@ TEST(PictureFile, ItsSizeAndTextUnderThePlot) {
         std::vector<std::string> fields; // the line of the fields, where the press read any
         std::size_t captionLines;
     } cases[] = {
-        {"20", "30", "5", '.', {"V0 = 20 m/s, S = 30 m, H = 5 m"}, 1},
-        {"20.5", "30", "4.5", ',', {"V0 = 20,5 m/s, S = 30 m, H = 4,5 m"}, 1},
-        {"-20", "30", "5", '.', {"V0 = −20 m/s, S = 30 m, H = 5 m"}, 1},
+        {"20", "30", "5", '.', {"V0 = 20 m/s, S = 30 m, H = 5 m"}, 2},
+        {"20.5", "30", "4.5", ',', {"V0 = 20,5 m/s, S = 30 m, H = 4,5 m"}, 2},
+        {"-20", "30", "5", '.', {"V0 = −20 m/s, S = 30 m, H = 5 m"}, 2},
         {"1e155", "1e306", "1e307", '.', {"V0 = 1×10¹⁵⁵ m/s, S = 1×10³⁰⁶ m, H = 1×10³⁰⁷ m"}, 2},
         {"20", "30", "1e400", '.', {"V0 = 20 m/s, S = 30 m"}, 1},
         {"x", "30", "5", '.', {}, 1},
@@ -363,6 +372,241 @@ TEST(PictureFile, ItsSizeAndTextUnderThePlot) {
             EXPECT_EQ(file.Paths()[i].Name, plot.Paths()[i].Name);
         }
     }
+}
+
+// The curves of an SVG path's "d" as the markup writes them (a move, then quadratic Bezier
+// curves), each sampled finely: the drawn path itself, not the points kept for pointing.
+std::vector<TPoint> Curve(std::string_view d) {
+    std::vector<double> numbers;
+    std::string number;
+    for (const char c : std::string(d) + " ") {
+        if ((c >= '0' && c <= '9') || c == '.' || c == '-') {
+            number += c;
+        } else if (!number.empty()) {
+            numbers.push_back(std::stod(number));
+            number.clear();
+        }
+    }
+    std::vector<TPoint> points;
+    if (numbers.size() < 2) {
+        return points;
+    }
+    TPoint from{numbers[0], numbers[1]};
+    points.push_back(from);
+    for (std::size_t i = 2; i + 3 < numbers.size() + 0; i += 4) {
+        const TPoint control{numbers[i], numbers[i + 1]};
+        const TPoint to{numbers[i + 2], numbers[i + 3]};
+        for (int k = 1; k <= 400; ++k) {
+            const double t = k / 400.0;
+            const double u = 1 - t;
+            points.push_back({u * u * from.X + 2 * t * u * control.X + t * t * to.X,
+                              u * u * from.Y + 2 * t * u * control.Y + t * t * to.Y});
+        }
+        from = to;
+    }
+    return points;
+}
+
+// Each angle's drawn curve in a picture's markup, by the id that the markup gives its path.
+std::map<int, std::vector<TPoint>> Curves(const std::string& svg, std::string_view prefix) {
+    std::map<int, std::vector<TPoint>> curves;
+    const std::string id = "<path id=\"" + std::string(prefix);
+    for (auto at = svg.find(id); at != std::string::npos; at = svg.find(id, at + 1)) {
+        const int angle = std::stoi(svg.substr(at + id.size()));
+        const auto d = svg.find(" d=\"", at) + 4;
+        curves[angle] = Curve(std::string_view(svg).substr(d, svg.find('"', d) - d));
+    }
+    return curves;
+}
+
+bool Inside(const TBox& box, const TPoint& p) {
+    return p.X > box.Left && p.X < box.Left + box.Width && p.Y > box.Top &&
+           p.Y < box.Top + box.Height;
+}
+
+// The gap's two ends (bottom, top) in a picture's markup, from the group of the given id, and
+// its distance.
+std::pair<double, std::vector<double>> GapEnds(const std::string& svg, std::string_view id) {
+    std::vector<double> ends;
+    double x = 0;
+    const auto gap = svg.find("<g id=\"" + std::string(id) + "\"");
+    if (gap == std::string::npos) {
+        return {0, ends};
+    }
+    for (auto at = svg.find("<circle cx=\"", gap); at != std::string::npos && ends.size() < 2;
+         at = svg.find("<circle cx=\"", at + 1)) {
+        x = std::stod(svg.substr(at + 12));
+        ends.push_back(std::stod(svg.substr(svg.find("cy=\"", at) + 4)));
+    }
+    return {x, ends};
+}
+
+// The labels: none lies on a drawn path other than its own, in the picture or in the inset;
+// where the paths part anywhere, each run's two ends and every neighbour that did not pass is
+// named in one of them; the rest as room allows.
+TEST(PictureLabels, NeverOnAnotherPathAndEveryEndNamed) {
+    const struct {
+        const char* v0;
+        const char* s;
+        const char* h;
+        bool everyEnd; // false: the low paths lie in one band from the launch to past S
+    } cases[] = {
+        {"20", "30", "5", true},
+        {"30", "91", "0.5", true},
+        {"20", "30", "0.547918814268814", true},
+        {"20", "30", "4.124081263576351", true},
+        {"1", "5e-324", "1e-323", true},
+        {"-20", "30", "5", true},
+        {"20", "10", "8", false},
+        {"100", "10", "1000", false},
+        {"1e155", "1e306", "1e307", false},
+    };
+    for (const auto& c : cases) {
+        const TPressFound found = Pressed(c.v0, c.s, c.h);
+        const auto appended = [&](int a) {
+            return a >= 0 && a <= 90 && found.Scan.Appended.test(static_cast<std::size_t>(a));
+        };
+        for (const double width : {344.0, 532.0, 1100.0}) {
+            SCOPED_TRACE(std::string(c.v0) + " / " + c.s + " / " + c.h + " at " +
+                         std::to_string(width));
+            TPicture picture(found, width, std::min(width * 0.62, 640.0), '.');
+            picture.DrawInset(found, '.');
+            std::set<int> named;
+            const auto check = [&](const std::string& svg, std::string_view prefix,
+                                   const std::vector<TDrawnPath>& paths,
+                                   const std::vector<TLabel>& labels) {
+                const std::map<int, std::vector<TPoint>> curves = Curves(svg, prefix);
+                for (const TLabel& label : labels) {
+                    const int angle = paths[label.Path].Angle;
+                    named.insert(angle);
+                    for (const auto& [other, curve] : curves) {
+                        if (other == angle) {
+                            continue;
+                        }
+                        for (const TPoint& p : curve) {
+                            ASSERT_FALSE(Inside(label.Box, p))
+                                << angle << "° on " << other << "° at " << p.X << ", " << p.Y;
+                        }
+                    }
+                }
+            };
+            check(picture.Svg(), "Path", picture.Paths(), picture.Labels());
+            check(picture.InsetSvg(), "InsetPath", picture.InsetPaths(), picture.InsetLabels());
+            if (!c.everyEnd) {
+                continue;
+            }
+            for (const TDrawnPath& path : picture.Paths()) {
+                if (!path.Passes || !appended(path.Angle - 1) || !appended(path.Angle + 1)) {
+                    EXPECT_TRUE(named.count(path.Angle)) << path.Angle << "° not named";
+                }
+            }
+        }
+    }
+}
+
+// The inset: drawn where the gap is small against the drawing or the paths are too close at it
+// to tell apart, and only where magnifying parts them; its paths and gap named as the picture's,
+// each passing path strictly inside the gap's ends there too, the paths a few pixels apart at S.
+TEST(PictureInset, PresentExactlyWhenTheGapNeedsIt) {
+    const struct {
+        const char* v0;
+        const char* s;
+        const char* h;
+        std::array<bool, 3> inset; // at 344, 532 and 1100 pixels
+    } cases[] = {
+        {"30", "91", "0.5", {true, true, true}}, // a 0.5 m gap under paths 25 m high
+        // A gap a sixth of the paths' height: the paths too close in it, unless the plot is
+        // as tall as on a wide screen.
+        {"20", "30", "0.547918814268814", {true, true, false}},
+        {"20", "30", "5", {}},           // 16 paths apart in a gap of a third
+        {"100", "10", "1000", {}},       // paths together, but the gap is the plot
+        {"1e155", "1e306", "1e307", {}}, // as large
+        {"20", "30", "-5", {}},          // no gap
+        {"x", "30", "5", {}},            // no press
+        {"1e-200", "1", "5", {}},        // no path
+    };
+    for (const auto& c : cases) {
+        const TPressFound found = Pressed(c.v0, c.s, c.h);
+        const double widths[] = {344, 532, 1100};
+        for (std::size_t w = 0; w < 3; ++w) {
+            const double width = widths[w];
+            SCOPED_TRACE(std::string(c.v0) + " / " + c.s + " / " + c.h + " at " +
+                         std::to_string(width));
+            TPicture picture(found, width, std::min(width * 0.62, 640.0), '.');
+            picture.DrawInset(found, '.');
+            ASSERT_EQ(!picture.InsetSvg().empty(), c.inset[w]);
+            if (!c.inset[w]) {
+                EXPECT_EQ(picture.InsetMagnification(), 0);
+                continue;
+            }
+            const std::string& inset = picture.InsetSvg();
+            EXPECT_GE(picture.InsetMagnification(), 2);
+            EXPECT_EQ(inset.find("nan"), std::string::npos);
+            EXPECT_EQ(inset.find("inf"), std::string::npos);
+            // Named as the picture's.
+            const auto title = [](const std::string& svg, std::string_view id) {
+                const auto at = svg.find("<title>", svg.find("id=\"" + std::string(id) + "\"")) + 7;
+                return svg.substr(at, svg.find("</title>", at) - at);
+            };
+            EXPECT_EQ(title(inset, "PictureInsetGap"), title(picture.Svg(), "PictureGap"));
+            std::set<int> passing;
+            for (const TDrawnPath& path : picture.InsetPaths()) {
+                const auto same =
+                    std::find_if(picture.Paths().begin(), picture.Paths().end(),
+                                 [&](const TDrawnPath& p) { return p.Angle == path.Angle; });
+                ASSERT_NE(same, picture.Paths().end());
+                EXPECT_EQ(path.Name, same->Name);
+                EXPECT_EQ(title(inset, InsetPathId(path.Angle)), XmlEscaped(path.Name));
+                if (path.Passes) {
+                    passing.insert(path.Angle);
+                }
+            }
+            // Every passing angle, and at S each strictly inside the gap's ends, apart.
+            EXPECT_EQ(passing.size(), found.Scan.Appended.count());
+            const auto [x, ends] = GapEnds(inset, "PictureInsetGap");
+            ASSERT_EQ(ends.size(), 2U);
+            std::vector<double> atS;
+            for (const TDrawnPath& path : picture.InsetPaths()) {
+                for (const TPoint& point : path.Points) {
+                    if (point.X == x) {
+                        atS.push_back(point.Y);
+                        EXPECT_EQ(point.Y < ends[0] && point.Y > ends[1], path.Passes)
+                            << path.Angle;
+                    }
+                }
+            }
+            std::sort(atS.begin(), atS.end());
+            for (std::size_t i = 1; i < atS.size(); ++i) {
+                EXPECT_GE(atS[i] - atS[i - 1], 4) << i;
+            }
+        }
+    }
+}
+
+// The words in the reader's language, with the numbers in the regional format; the saved
+// picture's too.
+TEST(Picture, WordsInTheReadersLanguage) {
+    const TPressFound found = Pressed("20", "30", "5");
+    const TPictureStyle russian{explain::TLanguage::Russian};
+    const TPicture picture(found, 532, 330, ',', russian);
+    EXPECT_EQ(picture.Caption(),
+              "Промежуток при S = 30 м выше 0 и ниже H = 5 м при V0 = 20 м/с проходят углы "
+              "(16): 24°–36°, 64°–66°.");
+    EXPECT_EQ(picture.Convention(),
+              "g = 9,81 м/с²; углы переведены в радианы с π = 3,14, как в калькуляторе.");
+    EXPECT_EQ(picture.Paths().front().Name,
+              "23°, не проходит: высота −0,2955 м при S = 30 м; падает на 29,32 м");
+    EXPECT_NE(picture.Svg().find(">расстояние, м<"), std::string::npos);
+    const TPicture file = TPicture::ForFile(found, ',', russian);
+    EXPECT_NE(file.Svg().find(">V0 = 20 м/с, S = 30 м, H = 5 м<"), std::string::npos);
+    const TPicture english(found, 532, 330, '.');
+    EXPECT_EQ(english.Convention(), "g = 9.81 m/s²; angles converted with π = 3.14, as the "
+                                    "calculator does.");
+    const TPressFound narrow = Pressed("30", "91", "0.5");
+    TPicture small(narrow, 532, 330, ',', russian);
+    small.DrawInset(narrow, ',', russian);
+    EXPECT_EQ(small.InsetSvg().find("<title>Промежуток у S, увеличение ×"),
+              small.InsetSvg().find("<title>"));
 }
 
 } // namespace

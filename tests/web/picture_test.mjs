@@ -62,7 +62,8 @@ const drawn = (page) => page.evaluate(() => {
     gap: ends.map((e) => e[1]), gapName: gapGroup?.querySelector("title").textContent,
     paths, finite: numbers.every((n) => Number.isFinite(Number(n))),
     labels: [...svg.querySelectorAll("text")].filter((t) => /°$/.test(t.textContent))
-      .map((t) => t.getBoundingClientRect().toJSON()),
+      .map((t) => ({ ...t.getBoundingClientRect().toJSON(), text: t.textContent })),
+    width: Number(svg.getAttribute("width")),
   };
 });
 
@@ -165,8 +166,8 @@ const tests = {
     assert.ok(passing >= 8, `${passing} of the presses pass some angle`);
     await press(page, ["20", "30", "5"]);
     const picture = await drawn(page);
-    assert.equal(picture.caption,
-                 "16 angles pass the gap at S = 30 m, above 0 and below H = 5 m: 24°–36°, 64°–66°.");
+    assert.equal(picture.caption, "16 angles pass the gap at S = 30 m, above 0 and below H = 5 m, " +
+                 "at V0 = 20 m/s: 24°–36°, 64°–66°.");
     assert.deepEqual(picture.paths.filter((p) => p.dashed).map((p) => p.angle).sort(),
                      [23, 37, 63, 67]);
     assert.match(picture.gapName, /^S = 30 m/);
@@ -185,7 +186,11 @@ const tests = {
     agrees(picture, many, "84 angles");
     assert.equal(many.length, 84);
     assert.match(picture.caption, /^84 angles pass .*: 1°–84°\. The press stopped at 90°: Floating point overflow\.$/);
-    assert.ok(picture.labels.length >= 5 && picture.labels.length < 84, `${picture.labels.length} labels`);
+    // The paths lie in a band where they cross one another: the run's far end and the
+    // neighbour beyond it are labelled where they part, and no label lies on another path.
+    const labelled = picture.labels.map((l) => l.text);
+    assert.ok(labelled.includes("84°") && labelled.includes("85°"), labelled.join(" "));
+    assert.ok(picture.labels.length < 84, `${picture.labels.length} labels`);
     for (const [i, a] of picture.labels.entries()) {
       for (const b of picture.labels.slice(i + 1)) {
         assert.ok(!overlap(a, b), "labels overlap");
@@ -198,9 +203,9 @@ const tests = {
       [["20", "30", "1e400"], true, [], /^No paths: the press stopped at H: Floating point overflow\.$/],
       [["1e-200", "1", "5"], true, [], /^No angle passes .* The press stopped at 0°: Floating point overflow\.$/],
       [["0", "30", "5"], true, [], /stopped at 0°: Division by zero\.$/],
-      [["20", "0", "5"], false, [], /^No angle passes the gap at S = 0 m, above 0 and below H = 5 m\.$/],
+      [["20", "0", "5"], false, [], /^No angle passes the gap at S = 0 m, above 0 and below H = 5 m, at V0 = 20 m\/s\.$/],
       [["20", "-30", "5"], false, [], /^No angle passes the gap at S = −30 m/],
-      [["20", "30", "-5"], false, [], /below H = −5 m\.$/],
+      [["20", "30", "-5"], false, [], /below H = −5 m, at V0 = 20 m\/s\.$/],
       [["-20", "30", "5"], false, null, /^16 angles pass/],
     ];
     for (const [fields, fails, paths, caption] of cases) {
@@ -227,7 +232,9 @@ const tests = {
     const names = nodes.filter((n) => !n.ignored).map((n) => n.name?.value ?? "");
     const caption = (await drawn(page)).caption;
     assert.ok(names.includes(caption), "the figure's name");
-    assert.equal(names.filter((n) => /^\d+°/.test(n)).length, 20);
+    const symbols = nodes.filter((n) => !n.ignored && n.role?.value === "graphics-symbol")
+      .map((n) => n.name?.value ?? "");
+    assert.equal(symbols.filter((n) => /^\d+°/.test(n)).length, 20);
     assert.ok(names.some((n) => n.startsWith("S = 30 m")));
     assert.equal(await page.evaluate(() => document.getElementById("PictureArea").lang), "en");
     const require = createRequire(import.meta.url);
@@ -284,6 +291,55 @@ const tests = {
       assert.deepEqual(page.errors, []);
       await page.context().close();
     }
+  },
+
+  async redrawnOnResize(browser) {
+    // A window made narrower, or a phone turned: the picture drawn again for its new width, its
+    // texts at their size, still agreeing with the list.
+    const page = await open(browser, Page, { viewport: { width: 1280, height: 800 } });
+    const appended = await pressed(page, ["20", "30", "5"]);
+    const wide = await drawn(page);
+    await page.setViewportSize({ width: 700, height: 800 });
+    await page.waitForFunction((before) => {
+      const svg = document.querySelector("#PictureArea svg");
+      return Number(svg.getAttribute("width")) !== before &&
+        Math.abs(svg.getBoundingClientRect().width - Number(svg.getAttribute("width"))) < 1;
+    }, wide.width);
+    const narrow = await drawn(page);
+    assert.ok(narrow.width < wide.width, `${narrow.width} < ${wide.width}`);
+    agrees(narrow, appended, "narrower");
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.waitForFunction((before) =>
+      Number(document.querySelector("#PictureArea svg").getAttribute("width")) === before,
+    wide.width);
+    agrees(await drawn(page), appended, "wide again");
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  },
+
+  async russian(browser) {
+    // A reader whose browser prefers Russian: the picture's words in Russian, marked so; the
+    // form's own texts as they are; axe finds nothing.
+    const page = await open(browser, Page, { locale: "ru-RU", languages: ["ru-RU", "ru"] });
+    const english = await open(browser, Page, { locale: "en-US" });
+    const form = (p) => p.evaluate(() => document.getElementById("Form1").innerText);
+    assert.equal(await form(page), await form(english));
+    await pressed(page, ["30", "91", "0,5"]);
+    const picture = await drawn(page);
+    assert.match(picture.caption, /^Промежуток при S = 91 м выше 0 и ниже H = 0,5 м при V0 = 30 м\/с проходят углы \(3\): /);
+    assert.equal(await page.evaluate(() => document.getElementById("PictureArea").lang), "ru");
+    assert.equal(await page.locator("#PictureConvention").textContent(),
+                 "g = 9,81 м/с²; углы переведены в радианы с π = 3,14, как в калькуляторе.");
+    assert.equal(await page.locator("#PictureSave").textContent(), "Сохранить рисунок как SVG");
+    assert.match(picture.paths.find((p) => !p.dashed).name, /^\d+°: высота \d+,\d+ м при S = 91 м/);
+    const require = createRequire(import.meta.url);
+    await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+    const found = await page.evaluate(async () => (await axe.run(document)).violations
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    assert.deepEqual(found, []);
+    assert.deepEqual(page.errors, []);
+    await english.context().close();
+    await page.context().close();
   },
 
   async savedAndPrinted(browser) {
