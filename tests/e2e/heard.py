@@ -40,7 +40,10 @@ class HeardTestCase(unittest.TestCase):
         mark = self.reader.mark()
         self.session.key(*keys)
         if heard is not None:
-            return self.reader.wait_said(heard, timeout, since=mark)
+            try:
+                return self.reader.wait_said(heard, timeout, since=mark)
+            except AssertionError as e:  # what was said instead
+                raise AssertionError(f"{e}; heard {self.reader.said_since(mark)}") from None
         return None
 
     def type(self, text):

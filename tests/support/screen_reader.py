@@ -48,6 +48,14 @@ AddVoice "en" "MALE1" "en"
 AddVoice "ru" "MALE1" "ru"
 """
 
+# The window manager's settings: no key of its own. Its default ones take keys that Orca's
+# commands use before Orca sees them (Alt+Shift with an arrow, Orca's table navigation, moves
+# a window to another desktop).
+_OPENBOX_RC = """\
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc"><keyboard></keyboard></openbox_config>
+"""
+
 
 def orca_version():
     """Orca's version, as "43.1" (Orca 43 prints only that, Orca 48 "Orca version 48.1, ...")."""
@@ -88,6 +96,9 @@ class ScreenReader:
             f.write(_SPEECHD_CONF.format(folder=folder))
         with open(os.path.join(speechd, "modules", "generic.conf"), "w", encoding="utf-8") as f:
             f.write(_GENERIC_CONF.format(spoken=self.spoken_file))
+        os.makedirs(os.path.join(config, "openbox"), exist_ok=True)
+        with open(os.path.join(config, "openbox", "rc.xml"), "w", encoding="utf-8") as f:
+            f.write(_OPENBOX_RC)
         asound = os.path.join(folder, "asound.conf")
         with open(asound, "w", encoding="utf-8") as f:
             f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
@@ -184,8 +195,10 @@ class ScreenReader:
     # -- what was said, and to which voice -----------------------------------------------------
 
     # "SPEECH OUTPUT: 'text' voice", the voice a dict's repr: flat in Orca 43, holding the voice
-    # family's dict in Orca 48. The text may hold quotes and line breaks; the voice ends the line.
-    _SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{(?:[^{}\n]|\{[^{}\n]*\})*\}$", re.S | re.M)
+    # family's dict in Orca 48, and in a list where Orca picked the voice for the text (a table
+    # cell's header). The text may hold quotes and line breaks; the voice ends the line.
+    _SAID = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\[?\{(?:[^{}\n]|\{[^{}\n]*\})*\}\]?$",
+                       re.S | re.M)
 
     def said(self):
         """Everything Orca has said so far, in order: the texts it handed to speech."""
