@@ -13,7 +13,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-from heard import CYRILLIC, HeardTestCase  # noqa: E402
+from heard import BUTTON, CYRILLIC, HeardTestCase  # noqa: E402
 from session import EDIT_NAMES, stop  # noqa: E402
 
 PAGE = None
@@ -64,6 +64,13 @@ class HeardByABlindUser(HeardTestCase):
         # heard twice.
         self.press_heard_once()
         self.press_heard_once()
+        self.picture_and_table_heard()
+
+        # From the table to the form's first box, and on to the button.
+        self.key("F6", heard=f"^{re.escape(EDIT_NAMES[0])}")
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[1])}")
+        self.key("Tab", heard=f"^{re.escape(EDIT_NAMES[2])}")
+        self.key("Tab", heard=BUTTON)
 
         # Back to V0, emptied: the press fails, and the dialog reads its message as an alert.
         self.key("shift+Tab", heard=f"^{re.escape(EDIT_NAMES[2])}")
@@ -99,6 +106,65 @@ class HeardByABlindUser(HeardTestCase):
         # Escape is Cancel: the page closes its window, and the browser ends.
         self.key("Escape")
         self.assertEqual(browser.wait(20), 0)
+
+    def step_heard_once(self, key, figures):
+        """A key that steps the chosen angle: its figures said once, through the live status."""
+        stepped = self.reader.mark()
+        self.key(key, heard=f"^{re.escape(figures)}")
+        self.reader.settle()
+        heard = self.reader.said_since(stepped)
+        self.assertEqual(sum(t.startswith(figures) for t in heard), 1, heard)
+
+    def picture_and_table_heard(self):
+        """After the press of 20, 30 and 5: F6 to the picture, its angles stepped with the arrow
+        keys, then F6 to the table, stepped with Down, and read a cell at a time with
+        Orca's table navigation, each cell with its header."""
+        reader = self.reader
+        self.key("F6", heard="Picture of the throws")
+        reader.settle()
+        # The picture is a group of the page's own, which Orca reads in browse mode, its arrow
+        # keys moving Orca's caret through the caption; in focus mode (Orca+A) they are the
+        # page's.
+        self.key("Insert+a", heard="^Focus mode")
+        for key, figures in (("Right", "23°, below the ground at S: height at S −0.2955 m"),
+                             ("Right", "24°, passes: height at S 0.1278 m"),
+                             ("End", "67°, below the ground at S"),
+                             ("Left", "66°, passes: height at S 0.7394 m"),
+                             ("Home", "23°, below the ground at S")):
+            with self.subTest("a step in the picture", key=key):
+                self.step_heard_once(key, figures)
+
+        # The table by its size, a row of headers and one a path (Orca 43 says its caption first;
+        # Orca 48 leaves out the name of a table with a visible caption, whose text it reads in
+        # browse mode); in it Orca passes Up and Down to the page.
+        self.key("F6", heard="table with 21 rows 10 columns")
+        reader.settle()
+        with self.subTest("a step in the table"):
+            self.step_heard_once("Down", "24°, passes: height at S 0.1278 m")
+
+        # Orca's own table navigation, in browse mode: down into the table to its first header
+        # cell, to the first row's angle, then a cell at a time. Orca says a header with a cell
+        # where the step changed it (a column's across, a row's down); Orca 43 none for the
+        # step that leaves a header cell.
+        self.key("Insert+a", heard="^Browse mode")
+        lines = [self.key("Down", heard=".", timeout=10)]
+        while not lines[-1].startswith("Angle, °"):
+            self.assertLess(len(lines), 6, f"no header cell in the lines {lines}")
+            lines.append(self.key("Down", heard=".", timeout=10))
+        self.key("alt+shift+Down", heard=r"^23\b")
+        self.key("alt+shift+Right", heard="below the ground at S")
+        reader.settle()
+        # The header before the cell: its own words in Orca 43, with the cell and its role
+        # ("At S column header passes") in Orca 48.
+        for key, header, cell in (("alt+shift+Right", "Height at S, m", "−0.2955"),
+                                  ("alt+shift+Down", "24", "0.1278"),
+                                  ("alt+shift+Left", "At S", "passes")):
+            with self.subTest("a cell with its header", key=key):
+                mark = reader.mark()
+                self.key(key, heard=f"{re.escape(cell)}\\b")
+                reader.settle()
+                heard = " ".join(reader.said_since(mark))
+                self.assertRegex(heard, f"{re.escape(header)}\\b.*{re.escape(cell)}\\b")
 
 
 if __name__ == "__main__":
