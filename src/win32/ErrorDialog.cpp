@@ -2,10 +2,10 @@
 #include "ErrorDialog.h"
 
 #include "Dpi.h"
-#include "ErrorGuard.h"
 #include "ErrorReport.h"
 #include "Exported.h"
 #include "Owned.h"
+#include "Window.h"
 #include "resource.h"
 
 #include <commctrl.h>
@@ -100,34 +100,34 @@ bool ShowTaskDialog(TaskDialogIndirectFunction taskDialogIndirect, HINSTANCE ins
 }
 
 // The program's own dialog, from the template IDD_ERROR.
-struct TFallbackDialog {
-    const TFault& Fault;
-    const std::wstring& Title;
-    // The report made already for a task dialog that could not be shown, else null: the dialog
-    // then makes it in its own font.
-    const TErrorReport* Made = nullptr;
+class TFallbackDialog final : public TWindow {
+public:
+    // `made` is the report made already for a task dialog that could not be shown, else null:
+    // the dialog then makes it in its own font.
+    TFallbackDialog(const TFault& fault, const std::wstring& title, const TErrorReport* made)
+        : Fault(fault), Title(title), Made(made) {}
 
-    static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-        // The report's own dialog: a failure here just closes it as OK would.
-        INT_PTR result = FALSE;
-        if (!TErrorGuard::RunInDialog([&] { result = Handle(dialog, message, wParam, lParam); })) {
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        return result;
+    // Shows the dialog; returns the button that ended it, or -1 where it could not be made.
+    INT_PTR Show(HINSTANCE instance, HWND owner) {
+        return ShowModal(instance, MAKEINTRESOURCEW(IDD_ERROR), owner);
     }
 
-    static INT_PTR Handle(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+private:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override {
         switch (message) {
         case WM_INITDIALOG:
-            reinterpret_cast<TFallbackDialog*>(lParam)->Layout(dialog);
+            Layout(Handle());
             return TRUE;
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, LOWORD(wParam));
-                return TRUE;
-            }
-            return FALSE;
+            return OnCommand(LOWORD(wParam));
+        }
+        return FALSE;
+    }
+
+    LRESULT OnCommand(int id) {
+        if (id == IDOK || id == IDCANCEL) {
+            EndDialog(Handle(), id);
+            return TRUE;
         }
         return FALSE;
     }
@@ -196,6 +196,10 @@ struct TFallbackDialog {
         SetWindowPos(dialog, nullptr, left, top, width, height, Flags);
         SetFocus(ok);
     }
+
+    const TFault& Fault;
+    const std::wstring& Title;
+    const TErrorReport* Made;
 };
 
 } // namespace
@@ -214,10 +218,8 @@ bool ShowErrorDialog(HINSTANCE instance, HWND owner, const std::wstring& title,
             return button == IDOK;
         }
     }
-    TFallbackDialog dialog{fault, title, report ? &*report : nullptr};
-    const INT_PTR answer =
-        DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_ERROR), owner, &TFallbackDialog::Procedure,
-                        reinterpret_cast<LPARAM>(&dialog));
+    TFallbackDialog dialog(fault, title, report ? &*report : nullptr);
+    const INT_PTR answer = dialog.Show(instance, owner);
     return answer != IDCANCEL; // a dialog that could not be made reports as OK would
 }
 

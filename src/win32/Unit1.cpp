@@ -138,23 +138,22 @@ TIconHandle ProgramIcon(HINSTANCE instance, int size) {
 
 } // namespace
 
-TForm1::TForm1(HINSTANCE instance) {
+TForm1::TForm1(HINSTANCE instance) : TWindow(Application) {
     Register(instance, &TForm1::WindowProcedure);
     // Made for the system's density; a window that comes up on a screen of another density is
     // placed again for it.
     const UINT systemDpi = trajectory::win32::DpiOf(nullptr);
     RECT frame = Frame(systemDpi);
-    if (CreateWindowExW(ExStyle, ClassName, layout::Form.Caption, Style, frame.left, frame.top,
-                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                        instance, this) == nullptr) {
+    if (Create(ExStyle, ClassName, layout::Form.Caption, Style, frame, nullptr, instance) ==
+        nullptr) {
         Fail("CreateWindowExW");
     }
     Form1 = this;
     try {
-        Dpi = trajectory::win32::DpiOf(Window);
+        Dpi = trajectory::win32::DpiOf(Handle());
         if (Dpi != systemDpi) {
             frame = Frame(Dpi);
-            SetWindowPos(Window, nullptr, frame.left, frame.top, frame.right - frame.left,
+            SetWindowPos(Handle(), nullptr, frame.left, frame.top, frame.right - frame.left,
                          frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
             SetIcons();
         }
@@ -162,7 +161,7 @@ TForm1::TForm1(HINSTANCE instance) {
     } catch (...) {
         // No destructor runs for a form that was never made: the half-made window goes with
         // it, so that its procedure never finds this object again.
-        DestroyWindow(Window);
+        DestroyWindow(Handle());
         Form1 = nullptr;
         throw;
     }
@@ -170,8 +169,8 @@ TForm1::TForm1(HINSTANCE instance) {
 }
 
 TForm1::~TForm1() {
-    if (Window != nullptr) {
-        DestroyWindow(Window);
+    if (Handle() != nullptr) {
+        DestroyWindow(Handle());
     }
     if (Form1 == this) {
         Form1 = nullptr;
@@ -179,17 +178,17 @@ TForm1::~TForm1() {
 }
 
 void TForm1::Show(int how) {
-    ShowWindow(Window, how);
-    UpdateWindow(Window);
+    ShowWindow(Handle(), how);
+    UpdateWindow(Handle());
     // Started minimised, the window gets the focus when it is restored (OnSize).
-    if (IsIconic(Window) == FALSE) {
+    if (IsIconic(Handle()) == FALSE) {
         SetFocus(Edit1);
     }
 }
 
 void TForm1::CreateControls(HINSTANCE instance) {
     Font = ControlFont(Dpi);
-    const TWindowDC dc(Window);
+    const TWindowDC dc(Handle());
     const TSelected selected(dc.get(), Font.get());
     const int editHeight = EditHeight(dc.get(), Dpi);
 
@@ -218,7 +217,7 @@ void TForm1::CreateControls(HINSTANCE instance) {
         const RECT place = Placement(control, Dpi, editHeight, extents[i]);
         controls[i] = CreateWindowExW(
             exStyle, windowClass, control.Text, style, place.left, place.top,
-            place.right - place.left, place.bottom - place.top, Window,
+            place.right - place.left, place.bottom - place.top, Handle(),
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), instance, nullptr);
         if (controls[i] == nullptr) {
             Fail("CreateWindowExW");
@@ -233,19 +232,19 @@ void TForm1::CreateControls(HINSTANCE instance) {
         }
     }
     namespace ids = layout::ids;
-    Button1 = GetDlgItem(Window, ids::Button1);
-    Edit1 = GetDlgItem(Window, ids::Edit1);
-    Edit2 = GetDlgItem(Window, ids::Edit2);
-    Edit3 = GetDlgItem(Window, ids::Edit3);
-    Label1.Attach(GetDlgItem(Window, ids::Label1));
-    Label2.Attach(GetDlgItem(Window, ids::Label2));
-    Label3.Attach(GetDlgItem(Window, ids::Label3));
-    Label4.Attach(GetDlgItem(Window, ids::Label4));
-    Label5.Attach(GetDlgItem(Window, ids::Label5));
-    Label6.Attach(GetDlgItem(Window, ids::Label6));
-    Label7.Attach(GetDlgItem(Window, ids::Label7));
-    Label8.Attach(GetDlgItem(Window, ids::Label8));
-    Label9.Attach(GetDlgItem(Window, ids::Label9));
+    Button1 = GetDlgItem(Handle(), ids::Button1);
+    Edit1 = GetDlgItem(Handle(), ids::Edit1);
+    Edit2 = GetDlgItem(Handle(), ids::Edit2);
+    Edit3 = GetDlgItem(Handle(), ids::Edit3);
+    Label1.Attach(GetDlgItem(Handle(), ids::Label1));
+    Label2.Attach(GetDlgItem(Handle(), ids::Label2));
+    Label3.Attach(GetDlgItem(Handle(), ids::Label3));
+    Label4.Attach(GetDlgItem(Handle(), ids::Label4));
+    Label5.Attach(GetDlgItem(Handle(), ids::Label5));
+    Label6.Attach(GetDlgItem(Handle(), ids::Label6));
+    Label7.Attach(GetDlgItem(Handle(), ids::Label7));
+    Label8.Attach(GetDlgItem(Handle(), ids::Label8));
+    Label9.Attach(GetDlgItem(Handle(), ids::Label9));
     Announcement.Create(Label8.Handle, instance);
     for (std::size_t i = 0; i < std::size(layout::Controls); ++i) {
         if (TLabel* label = LabelWithId(layout::Controls[i].Id)) {
@@ -276,11 +275,11 @@ TLabel* TForm1::LabelWithId(int id) {
 void TForm1::Rescale() {
     TFontHandle font = ControlFont(Dpi);
     {
-        const TWindowDC dc(Window);
+        const TWindowDC dc(Handle());
         const TSelected selected(dc.get(), font.get());
         const int editHeight = EditHeight(dc.get(), Dpi);
         for (const layout::TControl& control : layout::Controls) {
-            const HWND handle = GetDlgItem(Window, control.Id);
+            const HWND handle = GetDlgItem(Handle(), control.Id);
             SIZE extent{};
             if (TLabel* label = LabelWithId(control.Id)) {
                 extent = TLabel::Extent(dc.get(), trajectory::win32::WindowText(handle));
@@ -294,15 +293,15 @@ void TForm1::Rescale() {
     }
     Font = std::move(font); // the controls have let go of the old one
     SetIcons();
-    InvalidateRect(Window, nullptr, TRUE);
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TForm1::SetIcons() {
     const HINSTANCE instance = Application->Instance();
     TIconHandle large = ProgramIcon(instance, trajectory::win32::SystemMetric(SM_CXICON, Dpi));
     TIconHandle small = ProgramIcon(instance, trajectory::win32::SystemMetric(SM_CXSMICON, Dpi));
-    SendMessageW(Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
-    SendMessageW(Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large.get()));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     LargeIcon = std::move(large); // the window has let go of the old ones
     SmallIcon = std::move(small);
 }
@@ -325,23 +324,10 @@ void TForm1::Button1Click(HWND /*Sender*/) {
         &found);
 }
 
-LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->Window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr || Application == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // The one guard of every message: a layout's event is a press, which the guard refuses while
-    // a report is open; every other message is a window event.
-    const trajectory::TEvent event =
-        ConnectionOf(message, wParam) >= 0 ? trajectory::TEvent::Press : trajectory::TEvent::Window;
-    LRESULT result = 0;
-    Application->Dispatch(event, [&] { result = form->WindowProc(message, wParam, lParam); });
-    return result;
+trajectory::TEvent TForm1::EventOf(UINT message, WPARAM wParam) const noexcept {
+    // A layout's event is a press, which the guard refuses while a report is open.
+    return ConnectionOf(message, wParam) >= 0 ? trajectory::TEvent::Press
+                                              : trajectory::TEvent::Window;
 }
 
 LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -359,10 +345,8 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
-    case WM_NCDESTROY:
-        return OnNcDestroy(wParam, lParam);
     }
-    return DefWindowProcW(Window, message, wParam, lParam);
+    return DefWindowProcW(Handle(), message, wParam, lParam);
 }
 
 LRESULT TForm1::OnCommand(int id, int code, HWND control) {
@@ -384,7 +368,7 @@ LRESULT TForm1::OnLabelColour(HDC dc) {
 
 LRESULT TForm1::OnDpiChanged(UINT dpi, const RECT& suggested) {
     Dpi = dpi;
-    SetWindowPos(Window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     Rescale();
     return 0;
@@ -394,10 +378,10 @@ LRESULT TForm1::OnActivate(bool active) {
     // A top-level window that is no dialog keeps no focus of its own: give it back.
     if (!active) {
         const HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(Window, focus) != FALSE) {
+        if (focus != nullptr && IsChild(Handle(), focus) != FALSE) {
             Focused = focus;
         }
-    } else if (Focused != nullptr && IsIconic(Window) == FALSE) {
+    } else if (Focused != nullptr && IsIconic(Handle()) == FALSE) {
         SetFocus(Focused); // not into a control that no one sees
     }
     return 0;
@@ -406,16 +390,9 @@ LRESULT TForm1::OnActivate(bool active) {
 LRESULT TForm1::OnSize(UINT how) {
     // Restored from a minimised start, or after being minimised while active: the focus goes
     // back to where it was, at first Edit1.
-    if ((how == SIZE_RESTORED || how == SIZE_MAXIMIZED) && GetActiveWindow() == Window &&
-        (GetFocus() == nullptr || GetFocus() == Window) && Focused != nullptr) {
+    if ((how == SIZE_RESTORED || how == SIZE_MAXIMIZED) && GetActiveWindow() == Handle() &&
+        (GetFocus() == nullptr || GetFocus() == Handle()) && Focused != nullptr) {
         SetFocus(Focused);
     }
     return 0;
-}
-
-LRESULT TForm1::OnNcDestroy(WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = DefWindowProcW(Window, WM_NCDESTROY, wParam, lParam);
-    SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-    Window = nullptr;
-    return result;
 }

@@ -7,16 +7,13 @@
 #include "Announcement.h"
 #include "Owned.h"
 #include "TLabel.h"
+#include "Window.h"
 
-class TForm1 {
+class TForm1 final : public trajectory::win32::TWindow {
 public:
     // Creates the window and its controls from the layout, placed for the window's density.
     explicit TForm1(HINSTANCE instance);
     ~TForm1();
-    TForm1(const TForm1&) = delete;
-    TForm1& operator=(const TForm1&) = delete;
-
-    HWND Handle() const noexcept { return Window; }
     // Shows the window, with the keyboard focus in Edit1.
     void Show(int how);
 
@@ -42,18 +39,15 @@ public:
     void Button1Click(HWND Sender);
 
 private:
-    // The window procedure Windows calls: finds the form and runs its handler inside the
-    // application's error guard.
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                            LPARAM lParam);
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // A layout's event is a press; every other message is a window event.
+    trajectory::TEvent EventOf(UINT message, WPARAM wParam) const noexcept override;
 
     LRESULT OnCommand(int id, int code, HWND control);
     LRESULT OnLabelColour(HDC dc);
     LRESULT OnDpiChanged(UINT dpi, const RECT& suggested);
     LRESULT OnActivate(bool active);
     LRESULT OnSize(UINT how);
-    LRESULT OnNcDestroy(WPARAM wParam, LPARAM lParam);
 
     // Creates the controls in the layout's order, each at its place for the current density.
     void CreateControls(HINSTANCE instance);
@@ -64,7 +58,6 @@ private:
     // The label with that control ID, or nullptr.
     TLabel* LabelWithId(int id);
 
-    HWND Window = nullptr;
     UINT Dpi = 96;
     HWND Focused = nullptr; // the control that had the focus when the window was last active
     TFontHandle Font;
