@@ -7,6 +7,7 @@
 
 #include "AngleScan.h"
 #include "PictureAxes.h"
+#include "PictureShapes.h"
 #include "Press.h"
 #include "Texts.h"
 
@@ -18,28 +19,9 @@
 
 namespace trajectory::picture {
 
-struct TPoint {
-    double X, Y;
-};
-
-// A path as drawn, in the picture's pixels from its top-left corner, from the launch on.
-struct TDrawnPath {
-    std::int32_t Angle;
-    bool Passes; // appended by the press; false: a neighbour of a run that did not
-    std::vector<TPoint>
-        Points;       // x increasing; one of them at the gap's distance where it reaches S
-    std::string Name; // what pointing at it shows: angle, height at S, where it lands
-};
-
 // How a picture is drawn beyond its size: the language of its words.
 struct TPictureStyle {
     explain::TLanguage Language = explain::TLanguage::English;
-};
-
-// An angle's label: which path (an index into Paths() or InsetPaths()) and where it is drawn.
-struct TLabel {
-    std::size_t Path;
-    TBox Box;
 };
 
 // The inset beside a picture whose gap is small against the drawing or whose paths are too close

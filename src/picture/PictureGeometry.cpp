@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "PictureGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace trajectory::picture {
+
+namespace {
+
+// Where a path comes back to the ground: between a distance where it is above and one where it
+// is not, halved 26 times (to about 1e-8 of the distance between them).
+Extended Landing(const TPath& path, Extended above, Extended below) {
+    for (int i = 0; i < 26; ++i) {
+        const Extended middle = (above + below) / 2;
+        if (middle == above || middle == below) {
+            break;
+        }
+        (path.HeightAt(middle) > 0 ? above : below) = middle;
+    }
+    return (above + below) / 2;
+}
+
+// The landing of a path that is still in the air at `beyond`: the distance is doubled until it
+// is down (within the extended range: the longest throw of a double V0 is about 1e617 m).
+Extended LandingBeyond(const TPath& path, Extended beyond) {
+    Extended below = beyond * 2;
+    for (int i = 0; i < 4096 && path.HeightAt(below) > 0; ++i) {
+        beyond = below;
+        below *= 2;
+    }
+    return Landing(path, beyond, below);
+}
+
+// A coordinate in the picture, to a hundredth of a pixel.
+double Rounded(double value) noexcept {
+    return std::round(value * 100) / 100;
+}
+
+} // namespace
+
+std::pair<Extended, Extended> RangeTo(Extended value, Extended fraction) {
+    Extended low = std::min<Extended>(0, value);
+    Extended high = std::max<Extended>(0, value);
+    if (high == low) {
+        return {0, 1};
+    }
+    const Extended room = (high - low) * fraction;
+    (value > 0 ? high : low) += value > 0 ? room : -room;
+    return {low, high};
+}
+
+double TScale::operator()(Extended value) const noexcept {
+    const auto fraction = static_cast<double>(
+        std::clamp<Extended>((value - Low) / (High - Low), -Beyond, 1 + Beyond));
+    return Rounded(From + fraction * (To - From));
+}
+
+Extended TArc::Highest() const noexcept {
+    const Extended a = (From.second + To.second) / 2 - Middle;
+    const Extended b = (To.second - From.second) / 2;
+    if (!(a < 0) || std::fabs(b) > -2 * a) {
+        return std::max(From.second, To.second);
+    }
+    return Middle - b * b / (4 * a);
+}
+
+TSampled Measured(TAngleToDraw angle, double v0, Extended S) {
+    TSampled s{angle, TPath(angle.Angle, v0), 0, 0, {}, 0};
+    // The height at S as the scan stored and compared it: L, rounded to double.
+    s.AtS = static_cast<double>(s.Path.HeightAt(S));
+    s.Landing = s.AtS > 0 ? LandingBeyond(s.Path, S) : Landing(s.Path, 0, S);
+    return s;
+}
+
+Extended Sampled(TSampled& s, Extended S, Extended xHigh) {
+    const Extended end = std::min(s.Landing, xHigh);
+    const auto heightAt = [&](Extended x) {
+        return x == S ? s.AtS : x == s.Landing ? Extended{0} : s.Path.HeightAt(x);
+    };
+    Extended highest = 0;
+    const auto arc = [&](Extended from, Extended to) {
+        const TArc a{{from, heightAt(from)}, {to, heightAt(to)}, s.Path.HeightAt((from + to) / 2)};
+        highest = std::max({highest, a.From.second, a.To.second, a.Highest()});
+        s.Arcs[s.ArcCount++] = a;
+    };
+    if (end > S) {
+        arc(0, S);
+        arc(S, end);
+    } else if (end > 0 && s.Path.HeightAt(end / 2) > 0) { // not at 0 degrees
+        arc(0, end);
+    }
+    return highest;
+}
+
+std::vector<TAngleToDraw> AnglesToDraw(const TScanRecord& scan) {
+    std::vector<TAngleToDraw> angles;
+    const auto appended = [&](std::int32_t a) {
+        return a >= 0 && a <= 90 && scan.Appended.test(static_cast<std::size_t>(a));
+    };
+    const auto neighbour = [&](std::int32_t a) {
+        if (a >= 0 && a <= 90 && a < scan.Examined && !appended(a) &&
+            (angles.empty() || angles.back().Angle != a)) {
+            angles.push_back({a, false});
+        }
+    };
+    for (std::int32_t a = 0; a <= 90; ++a) {
+        if (!appended(a)) {
+            continue;
+        }
+        if (!appended(a - 1)) {
+            neighbour(a - 1);
+        }
+        angles.push_back({a, true});
+        if (!appended(a + 1)) {
+            neighbour(a + 1);
+        }
+    }
+    return angles;
+}
+
+TPixelArc PixelArc(const TSampled& s, Extended from, Extended to, Extended S, const TScale& sx,
+                   const TScale& sy) {
+    const auto heightAt = [&](Extended x) {
+        return x == S ? s.AtS : x == s.Landing ? Extended{0} : s.Path.HeightAt(x);
+    };
+    return {{sx(from), sy(heightAt(from))},
+            {sx((from + to) / 2), sy(s.Path.HeightAt((from + to) / 2))},
+            {sx(to), sy(heightAt(to))}};
+}
+
+} // namespace trajectory::picture
