@@ -18,12 +18,18 @@ void Listen(const val& target, const char* type, THandler handler, int argument)
                           .call<val>("bind", val::null(), static_cast<int>(handler), argument));
 }
 
-TLabel::TLabel(std::string_view name)
-    : TControl(name), Text(Element["textContent"].as<std::string>()) {}
-
-void TLabel::SetCaption(std::string caption) {
-    Text = std::move(caption);
-    Element.set("textContent", Text);
+void TLabel::AppendCaption(const std::string& tail) {
+    if (tail.empty()) {
+        return;
+    }
+    // The label holds one text node while its text is not empty (the markup's, or the one made
+    // here for the first tail); each later tail goes on the end of that node.
+    const val text = Element["firstChild"];
+    if (text.isNull()) {
+        Element.set("textContent", tail);
+    } else {
+        text.call<void>("appendData", tail);
+    }
 }
 
 std::string TEdit::Text() const {

@@ -48,15 +48,13 @@ protected:
 };
 
 // A static text that sizes itself to its text and has no background (the style sheet's
-// .TLabel); the program keeps its text, so that appending never reads the page back.
+// .TLabel).
 class TLabel : public TControl {
 public:
-    explicit TLabel(std::string_view name);
-    const std::string& Caption() const noexcept { return Text; }
-    void SetCaption(std::string caption);
-
-private:
-    std::string Text;
+    using TControl::TControl;
+    // Adds tail to the end of the text: only the tail crosses into the page, however long the
+    // text has grown, and the text is never read back.
+    void AppendCaption(const std::string& tail);
 };
 
 // The browser's own one-line text input.

@@ -82,9 +82,7 @@ void TForm1::Button1Click(TControl* /*Sender*/) {
             // was until Label8 changes.
             Picture.Show(found);
             Table.Show(found);
-            if (!appended.empty()) {
-                Label8.SetCaption(Label8.Caption() + appended);
-            }
+            Label8.AppendCaption(appended);
             Announce(trajectory::PressAnnouncement(appended, found.Stopped()));
         },
         &found);
