@@ -14,7 +14,10 @@ TApplication::TApplication(trajectory::TProgramEntry entry) : Entry(std::move(en
 }
 
 trajectory::TDialogAnswer TApplication::ShowReport(const trajectory::TFault& fault) {
-    trajectory::web::ShowErrorDialog(Guard.OpenReport(), Entry.Title, fault);
+    trajectory::web::ShowErrorDialog(Guard.OpenReport(), Entry.Title, fault,
+                                     [](unsigned report, trajectory::TDialogAnswer answer) {
+                                         Application->Answer(report, answer);
+                                     });
     return trajectory::TDialogAnswer::Later;
 }
 

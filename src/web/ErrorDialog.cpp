@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ErrorDialog.h"
 
-#include "Application.h"
 #include "Controls.h"
 #include "ErrorGuard.h"
 #include "ErrorReport.h"
@@ -36,6 +35,8 @@ val& Measure() {
 
 // The report that the dialog shows, 0 before the first.
 unsigned Shown = 0;
+// Where the answer for the report shown goes.
+void (*Answered)(unsigned report, TDialogAnswer answer) = nullptr;
 
 // Draws the report's message lines into the element: a user's text that can reorder in the
 // browser's own <bdi>, so that the text that a screen reader reads has no marks in it (the
@@ -99,12 +100,16 @@ void GiveSelectionBack() {
 }
 
 void Answer(TDialogAnswer answer) {
-    Application->Answer(Shown, answer);
+    if (Answered != nullptr) {
+        Answered(Shown, answer);
+    }
 }
 
 } // namespace
 
-void ShowErrorDialog(unsigned report, const std::string& title, const TFault& fault) {
+void ShowErrorDialog(unsigned report, const std::string& title, const TFault& fault,
+                     void (*answer)(unsigned report, TDialogAnswer answer)) {
+    Answered = answer;
     val dialog = ElementById("ErrorDialog");
     val text = ElementById("ErrorText");
     val messageElement = ElementById("ErrorMessage");

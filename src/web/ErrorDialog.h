@@ -5,6 +5,7 @@
 
 #include <emscripten/val.h>
 
+#include "ErrorGuard.h"
 #include "Errors.h"
 
 #include <string>
@@ -14,8 +15,9 @@ namespace trajectory::web {
 // Opens the dialog over the form for the guard's report number `report` of a fault, titled
 // `title`, with the focus on OK: it draws the shell's report, measured in the
 // dialog's font for the room the page's viewport gives. It does not wait, as a desktop dialog
-// does: its answer comes later, through the application's Answer() for that report.
-void ShowErrorDialog(unsigned report, const std::string& title, const TFault& fault);
+// does: its answer comes later, through answer, with that report's number.
+void ShowErrorDialog(unsigned report, const std::string& title, const TFault& fault,
+                     void (*answer)(unsigned report, TDialogAnswer answer));
 
 // Has the browser call the dialog's handlers below.
 void ListenToErrorDialog();

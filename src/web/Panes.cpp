@@ -2,7 +2,6 @@
 #include "Panes.h"
 
 #include "Controls.h"
-#include "Unit1.h"
 
 #include <string>
 #include <vector>
@@ -97,7 +96,8 @@ bool TabInPane(bool back) {
     return true;
 }
 
-bool PaneKeyDown(const val& event, const std::string& key) {
+bool PaneKeyDown(const val& event, const std::string& key,
+                 void (*stepped)(TTableView::TStep step, bool inTable)) {
     const bool back = event["shiftKey"].as<bool>();
     if (key == "F6") {
         if (FocusNextPane(back)) {
@@ -126,26 +126,12 @@ bool PaneKeyDown(const val& event, const std::string& key) {
         return false;
     }
     event.call<void>("preventDefault");
-    const std::int32_t angle = Form1->Table.Stepped(previous        ? TStep::Previous
-                                                    : next          ? TStep::Next
-                                                    : key == "Home" ? TStep::First
-                                                                    : TStep::Last);
-    if (angle >= 0) {
-        Form1->Choose(angle, true, inTable);
-    }
+    stepped(previous        ? TStep::Previous
+            : next          ? TStep::Next
+            : key == "Home" ? TStep::First
+                            : TStep::Last,
+            inTable);
     return true;
 }
 
 } // namespace trajectory::web
-
-void TForm1::Choose(std::int32_t angle, bool speak, bool reveal) {
-    Picture.HighlightAngle(angle);
-    Table.Mark(angle);
-    if (speak) {
-        const trajectory::explain::TSentence spoken = Table.Spoken();
-        Announce(spoken.Text, spoken.Language);
-    }
-    if (reveal) {
-        Table.Reveal();
-    }
-}

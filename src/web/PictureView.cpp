@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "PictureView.h"
 
-#include "Application.h"
 #include "Controls.h"
 #include "Explain.h"
 #include "NumberEntry.h"
-#include "Unit1.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,8 +40,8 @@ explain::TLanguage ReadersLanguage() {
 
 } // namespace
 
-TPictureView::TPictureView()
-    : Area(ElementById("PictureArea")), Drawing(ElementById("PictureDrawing")),
+TPictureView::TPictureView(TTableView& table)
+    : Table(table), Area(ElementById("PictureArea")), Drawing(ElementById("PictureDrawing")),
       Caption(ElementById("PictureCaption")), Window(ElementById("PictureWindow")),
       Readout(ElementById("PictureReadout")), SaveLink(ElementById("PictureSave")) {
     // A copy of the page without the picture (for a worksheet, or a benchmark's baseline)
@@ -94,7 +92,7 @@ void TPictureView::Draw() {
                                    : std::string(explain::Text(TText::PictureHint, Language)));
 }
 
-void TPictureView::Point(const emscripten::val& event) {
+void TPictureView::PointerMoved(const emscripten::val& event) {
     if (!Picture) {
         return;
     }
@@ -147,7 +145,7 @@ void TPictureView::Highlight(int path, bool tell) {
         Readout.set("textContent", std::string(explain::Text(TText::PictureHint, Language)));
     }
     if (tell) {
-        Form1->Table.Mark(Hot >= 0 ? Picture->Paths()[static_cast<std::size_t>(Hot)].Angle : -1);
+        Table.Mark(Hot >= 0 ? Picture->Paths()[static_cast<std::size_t>(Hot)].Angle : -1);
     }
 }
 
@@ -164,27 +162,21 @@ void TPictureView::Save() {
                      emscripten::val::global("encodeURIComponent")(file.Svg()).as<std::string>());
 }
 
-void TPictureView::PointerMoved(const emscripten::val& event) {
-    Form1->Picture.Point(event);
-}
-
 void TPictureView::PointerLeft(const emscripten::val& event) {
     // A finger leaves as it is lifted: what it tapped stays shown.
-    if (event["pointerType"].as<std::string>() == "mouse" && Form1->Picture.Picture) {
-        Form1->Picture.Highlight(-1);
+    if (event["pointerType"].as<std::string>() == "mouse" && Picture) {
+        Highlight(-1);
     }
 }
 
 void TPictureView::SaveClicked(const emscripten::val& /*event*/) {
-    Form1->Picture.Save();
+    Save();
 }
 
 // Drawn again for the picture's new width.
 void TPictureView::Resized(const emscripten::val& /*event*/) {
-    TPictureView& view = Form1->Picture;
-    if (view.Pressed && !view.Area["hidden"].as<bool>() &&
-        view.Drawing["clientWidth"].as<double>() != view.Width) {
-        view.Draw();
+    if (Pressed && !Area["hidden"].as<bool>() && Drawing["clientWidth"].as<double>() != Width) {
+        Draw();
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Picture.h"
+#include "TableView.h"
 #include "Texts.h"
 
 #include <emscripten/val.h>
@@ -18,8 +19,9 @@ namespace trajectory::web {
 class TPictureView {
 public:
     // Finds the picture's elements in the page's markup and listens to the pointer on it; a
-    // page without them shows no picture.
-    TPictureView();
+    // page without them shows no picture. The table is told the angle of each path highlighted
+    // from the picture itself (-1: none), to mark its row.
+    explicit TPictureView(TTableView& table);
     TPictureView(const TPictureView&) = delete;
     TPictureView& operator=(const TPictureView&) = delete;
 
@@ -34,18 +36,18 @@ public:
 
     // What the browser calls, through the program's one way in: the pointer moved or went down
     // on the picture, left it, the save link clicked, and the window resized.
-    static void PointerMoved(const emscripten::val& event);
-    static void PointerLeft(const emscripten::val& event);
-    static void SaveClicked(const emscripten::val& event);
-    static void Resized(const emscripten::val& event);
+    void PointerMoved(const emscripten::val& event);
+    void PointerLeft(const emscripten::val& event);
+    void SaveClicked(const emscripten::val& event);
+    void Resized(const emscripten::val& event);
 
 private:
-    void Point(const emscripten::val& event);
-    // tell: whether the table is told, to mark the path's row (not when the choice came from it).
+    // tell: whether the table is told (not when the choice came from it).
     void Highlight(int path, bool tell = true);
     void Save();
     void Draw();
 
+    TTableView& Table;
     emscripten::val Area;
     emscripten::val Drawing;
     emscripten::val Caption;

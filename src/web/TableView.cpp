@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TableView.h"
 
-#include "Application.h"
 #include "Controls.h"
 #include "NumberEntry.h"
-#include "Unit1.h"
 
 #include <cstddef>
 #include <string_view>
@@ -148,27 +146,27 @@ void TTableView::Save() {
                      val::global("encodeURIComponent")(Table->Csv().substr(3)).as<std::string>());
 }
 
-void TTableView::Event(int kind, const val& event) {
-    TTableView& table = Form1->Table;
+std::int32_t TTableView::Event(int kind, const val& event) {
     switch (kind) {
     case RowClicked: {
         const val row = event["target"].call<val>("closest", std::string("tr"));
         if (!row.isNull() && !row["dataset"]["angle"].isUndefined()) {
-            Form1->Choose(val::global("Number")(row["dataset"]["angle"]).as<int>(), false, false);
+            return val::global("Number")(row["dataset"]["angle"]).as<int>();
         }
         break;
     }
     case CopyClicked:
-        table.Copy();
+        Copy();
         break;
     case SaveClicked:
-        table.Save();
-        break;
-    case Copied:
-        TForm1::Announce(std::string(Text(TText::TableCopied, table.Language)),
-                         explain::LanguageTag(table.Language));
+        Save();
         break;
     }
+    return -1;
+}
+
+explain::TSentence TTableView::CopiedSentence() const {
+    return {std::string(Text(TText::TableCopied, Language)), explain::LanguageTag(Language)};
 }
 
 } // namespace trajectory::web

@@ -47,7 +47,11 @@ public:
     // What the browser calls, through the program's one way in: a click on the table's rows, on the
     // copy button or on the save link, and the clipboard's answer that it took the table.
     enum TEventKind { RowClicked, CopyClicked, SaveClicked, Copied };
-    static void Event(int kind, const emscripten::val& event);
+    // A click on a row answers its angle, for the form to choose; every other event, -1.
+    std::int32_t Event(int kind, const emscripten::val& event);
+
+    // What is said when the clipboard has taken the table.
+    explain::TSentence CopiedSentence() const;
 
 private:
     void Copy();

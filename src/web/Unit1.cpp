@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
-#include "Application.h"
 #include "Connections.h"
 #include "Panes.h"
 #include "Press.h"
@@ -41,7 +40,8 @@ const char* DomEventOf(layout::TEvent event) {
 TForm1::TForm1()
     : Button1("Button1"), Edit1("Edit1"), Edit2("Edit2"), Edit3("Edit3"), Label1("Label1"),
       Label2("Label2"), Label3("Label3"), Label4("Label4"), Label5("Label5"), Label6("Label6"),
-      Label7("Label7"), Label8("Label8"), Label9("Label9"), Table(Picture.ReaderLanguage()) {
+      Label7("Label7"), Label8("Label8"), Label9("Label9"), Picture(Table),
+      Table(Picture.ReaderLanguage()) {
     for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
         const layout::TConnection& connection = layout::Connections[i];
         trajectory::web::Listen(ElementById(connection.Sender), DomEventOf(connection.Event),
@@ -105,12 +105,30 @@ void TForm1::Announce(const std::string& text, std::string_view language) {
     ElementById(turn == 0 ? "Announcement1" : "Announcement0").set("textContent", std::string());
 }
 
+void TForm1::TableEvent(int kind, const val& event) {
+    if (kind == trajectory::web::TTableView::Copied) {
+        const trajectory::explain::TSentence said = Table.CopiedSentence();
+        Announce(said.Text, said.Language);
+        return;
+    }
+    const std::int32_t angle = Table.Event(kind, event);
+    if (angle >= 0) {
+        Choose(angle, false, false);
+    }
+}
+
 void TForm1::FormKeyDown(const val& event) {
     const std::string key = event["key"].as<std::string>();
     if (event["altKey"].as<bool>() || event["ctrlKey"].as<bool>() || event["metaKey"].as<bool>()) {
         return;
     }
-    if (trajectory::web::PaneKeyDown(event, key)) {
+    const auto stepped = [](trajectory::web::TTableView::TStep step, bool inTable) {
+        const std::int32_t angle = Form1->Table.Stepped(step);
+        if (angle >= 0) {
+            Form1->Choose(angle, true, inTable);
+        }
+    };
+    if (trajectory::web::PaneKeyDown(event, key, stepped)) {
         return;
     }
     const bool back = event["shiftKey"].as<bool>();
@@ -149,5 +167,17 @@ void TForm1::FormMouseDown(const val& event) {
     const std::string tag = event["target"]["tagName"].as<std::string>();
     if (tag != "INPUT" && tag != "BUTTON") {
         event.call<void>("preventDefault");
+    }
+}
+
+void TForm1::Choose(std::int32_t angle, bool speak, bool reveal) {
+    Picture.HighlightAngle(angle);
+    Table.Mark(angle);
+    if (speak) {
+        const trajectory::explain::TSentence spoken = Table.Spoken();
+        Announce(spoken.Text, spoken.Language);
+    }
+    if (reveal) {
+        Table.Reveal();
     }
 }

@@ -65,6 +65,10 @@ public:
     // an empty text says nothing.
     static void Announce(const std::string& text, std::string_view language = "en");
 
+    // The table's event of that kind: a row clicked chooses its angle; the clipboard's answer
+    // that it took the table is said.
+    void TableEvent(int kind, const emscripten::val& event);
+
     // Highlights an angle's path and marks its row; speak: its figures are said, reveal: its
     // row is brought into view.
     void Choose(std::int32_t angle, bool speak, bool reveal);
