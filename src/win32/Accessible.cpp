@@ -328,6 +328,21 @@ private:
     bool Live;
 };
 
+// The window's thread as a single-threaded COM apartment, once, for the rest of the program:
+// an accessible object handed to a reader in another process is called through COM on the
+// thread that handed it out, and a thread that never joined an apartment has COM dispatch
+// those calls through a window of an apartment it does not hold (under Wine, a fault as the
+// program's window closes with a reader's calls still coming).
+void JoinApartment() {
+    using CoInitializeExFunction = HRESULT(WINAPI*)(LPVOID, DWORD);
+    static const bool joined = [] {
+        const auto initialize =
+            Exported<CoInitializeExFunction>(SystemLibrary(L"ole32.dll"), "CoInitializeEx");
+        return initialize != nullptr && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
+    }();
+    static_cast<void>(joined);
+}
+
 struct TTexts {
     const wchar_t* Name;
     const wchar_t* Description;
@@ -340,6 +355,7 @@ LRESULT CALLBACK AccessibleControl(HWND control, UINT message, WPARAM wParam, LP
                                    UINT_PTR /*id*/, DWORD_PTR data) {
     const auto* texts = reinterpret_cast<const TTexts*>(data);
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT && Oleacc().Loaded()) {
+        JoinApartment();
         IAccessible* standard = nullptr;
         if (SUCCEEDED(Oleacc().CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
                                                          reinterpret_cast<void**>(&standard)))) {

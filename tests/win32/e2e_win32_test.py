@@ -768,9 +768,34 @@ class ErrorDialog(WindowTest):
                 self.assertEqual(self.exit_status(process), 0)
 
     def test_closing_form1_ends_the_program(self):
-        self.type_into(EDIT1, "20")
-        close_window(self.session.display, self.session.window_id("Form1"))
-        self.assertEqual(self.exit_status(self.process), 0)
+        # Before any press, and after one whose words went to the announcement's label: typed
+        # and pressed with real input and closed by the close box, and with the texts set, the
+        # press posted and a WM_CLOSE posted as soon as Label8 shows the result, while a reader
+        # is still reading the announcement from the program.
+        cases = (  # Edit1 to Edit3, pressed, by real input or posted messages
+            (("20", "", ""), False, "real input"),
+            (("20", "30", "5"), True, "real input"),
+            (("20", "30", "5"), True, "messages"),
+        )
+        for texts, pressed, how in cases:
+            with self.subTest(texts=texts, pressed=pressed, how=how):
+                process = self.process if not pressed else self.start()
+                for edit, text in zip((EDIT1, EDIT2, EDIT3), texts):
+                    if text and how == "real input":
+                        self.type_into(edit, text)
+                    elif text:
+                        self.call(f"set-text {edit} {text}")
+                if pressed and how == "real input":
+                    self.press()
+                elif pressed:
+                    self.call(f"click {BUTTON1}")
+                if pressed:
+                    self.wait_label8("label8" + angles((24, 36), (64, 66)))
+                if how == "real input":
+                    close_window(self.session.display, self.session.window_id("Form1"))
+                else:
+                    self.call("close")
+                self.assertEqual(self.exit_status(process), 0)
 
 
 class ClassicErrorDialog(ErrorDialog):
