@@ -10,7 +10,6 @@
 #include "Extended.h"
 
 #include <bitset>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,38 +35,17 @@ inline Extended Radians(std::int32_t angle) noexcept {
 
 // The path of one launch angle: its height at any horizontal distance, by the formula and in the
 // extended arithmetic of the scan, which takes its L from here (HeightAt(S) rounded to double).
-// Inline, as the scan makes and asks 91 of them a press beside the tangents and cosines it
-// cannot do without.
 class TPath {
 public:
-    // A slot for a path made later, as in the scan's table of 91: left unset, not zeroed, as
-    // every slot is assigned before it is read.
-    TPath() = default;
-
     // angle in whole degrees; v0 the launch speed, m/s.
-    TPath(std::int32_t angle, double v0) noexcept {
-        const Extended x = Radians(angle);
-        Tangent = std::tan(x);
-        const Extended c = std::cos(x) * v0;
-        D = c * c * 2.0L;
-    }
+    TPath(std::int32_t angle, double v0);
 
     // s tan a - G s^2 / (2 (v0 cos a)^2). Throws EDivByZero when v0 cos a is 0 and s is not,
     // EInvalidOp when both are: only v0 = 0 does that (cos(1.57) is about 8e-4, and v0 at its
     // smallest still leaves the square far above the extended range's floor).
-    Extended HeightAt(Extended s) const {
-        const Extended p = Tangent * s;
-        const Extended q = (s * s) * G;
-        if (D == 0) {
-            NoHorizontalSpeed(q);
-        }
-        return p - q / D;
-    }
+    Extended HeightAt(Extended s) const;
 
 private:
-    // Throws the fault of a path with no horizontal speed, whose q = G s^2.
-    [[noreturn]] static void NoHorizontalSpeed(Extended q);
-
     Extended Tangent; // tan a
     Extended D;       // 2 (v0 cos a)^2
 };
