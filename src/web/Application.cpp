@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 
+#include "Dom.h"
 #include "ErrorDialog.h"
-
-#include <emscripten/val.h>
-
-using emscripten::val;
 
 TApplication* Application = nullptr;
 
@@ -34,9 +31,9 @@ void TApplication::Terminate() noexcept {
     // script opened, it can. Where it cannot, the page is replaced by an empty one, which ends
     // the program as surely: nothing of it runs or shows any more.
     try {
-        val window = val::global("window");
-        window.call<void>("close");
-        window["location"].call<void>("replace", std::string("about:blank"));
+        const trajectory::web::dom::TElement window = trajectory::web::dom::Window();
+        window.Call("close");
+        window.Object("location").Call("replace", "about:blank");
     } catch (...) {
     }
 }
