@@ -57,8 +57,9 @@ void TPicture::Draw(const TPressFound& press, double width, double plotHeight, c
     const double bottom = plotHeight - (InInset ? 28 : std::floor(34 * grown));
     const TBox plot{left, top, right - left, bottom - top};
 
-    const std::vector<TAngleToDraw> angles =
-        scanned ? AnglesToDraw(scan) : std::vector<TAngleToDraw>{};
+    // The angles that the table lists: each run with the nearest misses beside it, or for a
+    // press that passes none the misses nearest to passing, to show how far they fall short.
+    const std::vector<explain::TShownAngle> angles = explain::ShownAngles(scan);
     const Extended S = scan.S;
     const Extended H = scan.H;
 
@@ -69,10 +70,10 @@ void TPicture::Draw(const TPressFound& press, double width, double plotHeight, c
     Extended yLow = 0;
     Extended yHigh = 1;
     std::vector<TSampled> sampled;
-    if (!angles.empty()) { // a run: some L > 0, so S > 0
+    if (!angles.empty()) { // a run, or the misses of a press too slow or between degrees: S > 0
         Extended farthest = 0;
         sampled.reserve(angles.size());
-        for (const TAngleToDraw& a : angles) {
+        for (const explain::TShownAngle& a : angles) {
             sampled.push_back(Measured(a, scan.V0, S));
             farthest = std::max(farthest, sampled.back().Landing);
         }

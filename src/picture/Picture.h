@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The picture of a press: the paths of the angles that it appended, through the gap at distance
 // S between heights 0 and H, with the nearest angles on either side of each run that did not
-// pass, drawn as SVG markup from the calculation's own path heights (TPath). Plain C++: a window
-// layer (the page) puts the markup on its screen and hands the pointer's place back here.
+// pass, or, where none passes, the nearest misses (dashed, as every angle that fails): the
+// angles of the press's table (explain::ShownAngles), drawn as SVG markup from the calculation's
+// own path heights (TPath). Plain C++: a window layer (the page) puts the markup on its screen
+// and hands the pointer's place back here.
 #pragma once
 
 #include "AngleScan.h"

@@ -65,7 +65,7 @@ Extended TArc::Highest() const noexcept {
     return Middle - b * b / (4 * a);
 }
 
-TSampled Measured(TAngleToDraw angle, double v0, Extended S) {
+TSampled Measured(explain::TShownAngle angle, double v0, Extended S) {
     TSampled s{angle, TPath(angle.Angle, v0), 0, 0, {}, 0};
     // The height at S as the scan stored and compared it: L, rounded to double.
     s.AtS = static_cast<double>(s.Path.HeightAt(S));
@@ -91,32 +91,6 @@ Extended Sampled(TSampled& s, Extended S, Extended xHigh) {
         arc(0, end);
     }
     return highest;
-}
-
-std::vector<TAngleToDraw> AnglesToDraw(const TScanRecord& scan) {
-    std::vector<TAngleToDraw> angles;
-    const auto appended = [&](std::int32_t a) {
-        return a >= 0 && a <= 90 && scan.Appended.test(static_cast<std::size_t>(a));
-    };
-    const auto neighbour = [&](std::int32_t a) {
-        if (a >= 0 && a <= 90 && a < scan.Examined && !appended(a) &&
-            (angles.empty() || angles.back().Angle != a)) {
-            angles.push_back({a, false});
-        }
-    };
-    for (std::int32_t a = 0; a <= 90; ++a) {
-        if (!appended(a)) {
-            continue;
-        }
-        if (!appended(a - 1)) {
-            neighbour(a - 1);
-        }
-        angles.push_back({a, true});
-        if (!appended(a + 1)) {
-            neighbour(a + 1);
-        }
-    }
-    return angles;
 }
 
 TPixelArc PixelArc(const TSampled& s, Extended from, Extended to, Extended S, const TScale& sx,

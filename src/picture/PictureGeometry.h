@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The geometry of the picture's paths: which angles are drawn, where each comes down, each as
-// arcs of its parabola, and the scale from metres to the picture's pixels. Plain C++, inside the
-// picture's folder.
+// The geometry of the picture's paths: where each comes down, each as arcs of its parabola, and
+// the scale from metres to the picture's pixels. Plain C++, inside the picture's folder.
 #pragma once
 
 #include "AngleScan.h"
 #include "Extended.h"
 #include "PictureShapes.h"
+#include "PressTable.h"
 
-#include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace trajectory::picture {
 
@@ -28,11 +26,6 @@ struct TScale {
     [[gnu::noinline]] double operator()(Extended value) const noexcept;
 };
 
-struct TAngleToDraw {
-    std::int32_t Angle;
-    bool Passes;
-};
-
 // An arc of a path between two distances, with its heights there and halfway.
 struct TArc {
     std::pair<Extended, Extended> From, To; // distance and height
@@ -45,7 +38,7 @@ struct TArc {
 // A path to draw: plain data, which the functions below compute and write holding nothing that
 // needs destroying (a landing pad at each call that may throw would cost the page's size).
 struct TSampled {
-    TAngleToDraw Angle;
+    explain::TShownAngle Angle;
     TPath Path;
     Extended AtS;     // its height at S: the scan's L
     Extended Landing; // where it comes back to the ground
@@ -54,15 +47,11 @@ struct TSampled {
 };
 
 // A path's height at S and where it lands: before the picture's scale is known.
-TSampled Measured(TAngleToDraw angle, double v0, Extended S);
+TSampled Measured(explain::TShownAngle angle, double v0, Extended S);
 
 // A path as arcs of its parabola, exactly: from the launch to S, and from S to where it lands or
 // leaves at the right (or the one arc to where it lands short of S). Returns its highest point.
 Extended Sampled(TSampled& s, Extended S, Extended xHigh);
-
-// The angles that the press appended, in runs, with the nearest angle on either side of each
-// run that the scan examined and did not append.
-std::vector<TAngleToDraw> AnglesToDraw(const TScanRecord& scan);
 
 // A part of a path to draw: its parabola between two distances, with its heights there and
 // halfway, in pixels.

@@ -3,6 +3,7 @@
 #include "Picture.h"
 
 #include "PictureText.h"
+#include "PressTable.h"
 #include "Unicode.h"
 
 #include <gtest/gtest.h>
@@ -457,6 +458,10 @@ TEST(PictureLabels, NeverOnAnotherPathAndEveryEndNamed) {
         {"20", "30", "4.124081263576351", true},
         {"1", "5e-324", "1e-323", true},
         {"-20", "30", "5", true},
+        // None passes: the nearest misses (too slow, the three in one band near the launch).
+        {"5", "30", "5", false},
+        {"20", "30", "0.1", true},
+        {"100", "10", "0.001", true},
         {"20", "10", "8", false},
         {"100", "10", "1000", false},
         {"1e155", "1e306", "1e307", false},
@@ -500,6 +505,67 @@ TEST(PictureLabels, NeverOnAnotherPathAndEveryEndNamed) {
                     EXPECT_TRUE(named.count(path.Angle)) << path.Angle << "° not named";
                 }
             }
+        }
+    }
+}
+
+// A press that passes no angle draws what its table lists, its nearest misses, each dashed and
+// named as an angle that does not pass: for a throw too slow to reach S, the one that lands
+// farthest and one on either side, each coming down short of S; for a window between whole
+// degrees, the degree on either side of each interval, each outside the gap's ends at S (0°,
+// down at once, is not drawn).
+TEST(Picture, WhereNoAnglePassesTheNearestMisses) {
+    const struct {
+        const char *v0, *s, *h;
+        std::vector<int> angles;
+        bool fallShort; // every miss comes down before S
+    } cases[] = {
+        {"5", "30", "5", {44, 45, 46}, true},
+        {"20", "30", "0.1", {23, 24, 66, 67}, false},
+        {"100", "10", "0.001", {1, 89, 90}, false},
+    };
+    for (const auto& c : cases) {
+        const TPressFound found = Pressed(c.v0, c.s, c.h);
+        ASSERT_TRUE(found.Scan.Appended.none());
+        std::vector<int> listed;
+        for (const explain::TShownAngle& a : explain::ShownAngles(found.Scan)) {
+            if (a.Angle > 0) {
+                listed.push_back(a.Angle);
+            }
+        }
+        EXPECT_EQ(listed, c.angles);
+        for (const double width : {344.0, 532.0, 1100.0}) {
+            SCOPED_TRACE(std::string(c.v0) + " / " + c.s + " / " + c.h + " at " +
+                         std::to_string(width));
+            const TPicture picture(found, width, std::min(width * 0.62, 640.0), '.');
+            const std::string& svg = picture.Svg();
+            EXPECT_EQ(svg.find("nan"), std::string::npos);
+            EXPECT_EQ(svg.find("inf"), std::string::npos);
+            const auto [x, ends] = GapEnds(svg, "PictureGap");
+            ASSERT_EQ(ends.size(), 2U);
+            const std::map<int, std::vector<TPoint>> curves = Curves(svg, "Path");
+            std::vector<int> drawn;
+            for (const TDrawnPath& path : picture.Paths()) {
+                drawn.push_back(path.Angle);
+                EXPECT_FALSE(path.Passes);
+                EXPECT_EQ(path.Name.rfind(std::to_string(path.Angle) + "°, does not pass: ", 0), 0U)
+                    << path.Name;
+                const auto tag = svg.find("<path id=\"" + PathId(path.Angle) + "\"");
+                ASSERT_NE(tag, std::string::npos);
+                EXPECT_LT(svg.find("stroke-dasharray=", tag), svg.find(" d=\"", tag));
+                const std::vector<TPoint>& curve = curves.at(path.Angle);
+                ASSERT_FALSE(curve.empty());
+                if (c.fallShort) {
+                    EXPECT_LT(curve.back().X, x) << path.Angle;
+                }
+                for (const TPoint& point : path.Points) {
+                    if (point.X == x) {
+                        EXPECT_FALSE(point.Y < ends[0] && point.Y > ends[1]) << path.Angle;
+                    }
+                }
+            }
+            EXPECT_EQ(drawn, c.angles);
+            EXPECT_EQ(picture.Caption().rfind("No angle passes the gap", 0), 0U);
         }
     }
 }

@@ -121,12 +121,14 @@ async function onDisplay(body) {
 
 const tests = {
   // A row for every angle appended and for each nearest one that was not, passing exactly as
-  // Label8 lists them; every figure of the rows in its column; the height at S where the
-  // picture draws each path there, the failing rows dashed.
+  // Label8 lists them, or where none passes the nearest misses; every figure of the rows in its
+  // column; a path drawn for each row (but 0°), at the height at S of its row where it reaches
+  // S, the failing rows dashed.
   async agreesWithLabel8AndThePicture(browser) {
     const page = await open(browser, Page, { locale: "en-US" });
     const presses = [["20", "30", "5"], ["20", "10", "8"], ["30", "91", "0.5"],
-                     ["100", "10", "1000"], ["12.5", "7", "3"], ["45", "120", "60"]];
+                     ["100", "10", "1000"], ["12.5", "7", "3"], ["45", "120", "60"],
+                     ["5", "30", "5"], ["20", "30", "0.1"], ["100", "10", "0.001"]];
     for (const fields of presses) {
       const appended = await pressed(page, fields);
       const t = await table(page);
@@ -140,9 +142,10 @@ const tests = {
         assert.deepEqual(row.head, ["TH", "row"]);
         assert.equal(row.current, false);
         const a = Number(row.cells[0]);
-        // Each run's neighbours, and nothing else that fails.
+        // Each run's neighbours, and nothing else that fails (where some angle passes).
         if (row.cells[1] !== "passes") {
-          assert.ok(appended.includes(a - 1) || appended.includes(a + 1), `${a} ${fields}`);
+          assert.ok(!appended.length || appended.includes(a - 1) || appended.includes(a + 1),
+                    `${a} ${fields}`);
           assert.match(row.cells[1], /^(below the ground|above H|at the ground|at H) at S$/);
         }
         const [height, above, below] = row.cells.slice(2, 5).map((c) => number(c));
@@ -168,12 +171,18 @@ const tests = {
                     `${row.cells[0]}°: ${height} m, drawn at ${drawnHeight} m (${fields})`);
         }
       }
-      const dashed = await page.evaluate(() => [...document.querySelectorAll(
-        "#PictureDrawing path[id^=Path]")].filter((p) => getComputedStyle(p).strokeDasharray !==
-        "none").map((p) => Number(p.id.slice(4))).sort((a, b) => a - b));
-      assert.deepEqual(dashed, t.rows.filter((r) => r.cells[1] !== "passes" && r.cells[0] !== "0")
-        .map((r) => Number(r.cells[0])));
+      const paths = await page.evaluate(() => [...document.querySelectorAll(
+        "#PictureDrawing path[id^=Path]")].map((p) => [Number(p.id.slice(4)),
+                                                      getComputedStyle(p).strokeDasharray !==
+                                                      "none"]).sort((a, b) => a[0] - b[0]));
+      assert.deepEqual(paths, t.rows.filter((r) => r.cells[0] !== "0")
+        .map((r) => [Number(r.cells[0]), r.cells[1] !== "passes"]), fields.join());
     }
+    // A throw too slow for S: its three misses drawn, each coming down short of S.
+    await press(page, ["5", "30", "5"]);
+    const short = await drawnAtGap(page);
+    assert.deepEqual(Object.keys(short.paths), []);
+    assert.equal(await page.locator("#PictureDrawing path[id^=Path]").count(), 3);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   },
