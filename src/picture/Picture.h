@@ -62,8 +62,7 @@ public:
     const std::string& Convention() const noexcept { return Convention_; }
 
     // Draws the inset where the picture needs one: where its gap is small against the drawing
-    // or its paths are too close there to tell apart, and magnifying the gap parts them. The
-    // page does not show it yet (its size budget has no room for it).
+    // or its paths are too close there to tell apart, and magnifying the gap parts them.
     void DrawInset(const TPressFound& press, char decimal, TPictureStyle style = {});
     // The inset, an <svg> element of InsetWidth x InsetHeight complete in itself; empty without
     // DrawInset() or where the picture tells the paths apart at the gap as it is.

@@ -42,8 +42,9 @@ explain::TLanguage ReadersLanguage() {
 
 TPictureView::TPictureView(TTableView& table)
     : Table(table), Area(ElementById("PictureArea")), Drawing(ElementById("PictureDrawing")),
-      Caption(ElementById("PictureCaption")), Window(ElementById("PictureWindow")),
-      Readout(ElementById("PictureReadout")), SaveLink(ElementById("PictureSave")) {
+      Inset(ElementById("PictureInset")), Caption(ElementById("PictureCaption")),
+      Window(ElementById("PictureWindow")), Readout(ElementById("PictureReadout")),
+      SaveLink(ElementById("PictureSave")) {
     // A copy of the page without the picture (for a worksheet, or a benchmark's baseline)
     // works as a form alone.
     if (Area.isNull()) {
@@ -80,7 +81,10 @@ void TPictureView::Draw() {
     Hot = -1;
     Picture.emplace(*Pressed, Width, height, FormatSettings.DecimalSeparator,
                     picture::TPictureStyle{Language});
+    Picture->DrawInset(*Pressed, FormatSettings.DecimalSeparator, picture::TPictureStyle{Language});
     Drawing.set("innerHTML", Picture->Svg());
+    Inset.set("innerHTML", Picture->InsetSvg());
+    Inset.set("hidden", Picture->InsetSvg().empty());
     Caption.set("textContent", Picture->Caption());
     const explain::TSentence sentence =
         explain::ExplainPress(Pressed->Scan, Language, FormatSettings.DecimalSeparator);
@@ -131,15 +135,22 @@ void TPictureView::Highlight(int path, bool tell) {
     if (path == Hot) {
         return;
     }
-    const auto element = [this](int index) {
-        return ElementById(PathId(Picture->Paths()[static_cast<std::size_t>(index)].Angle));
+    // The path in the picture, and in the inset where that draws it too.
+    const auto mark = [this](int index, const char* how) {
+        const std::int32_t angle = Picture->Paths()[static_cast<std::size_t>(index)].Angle;
+        for (const std::string& id : {PathId(angle), picture::InsetPathId(angle)}) {
+            const emscripten::val element = ElementById(id);
+            if (!element.isNull()) {
+                element["classList"].call<void>(how, std::string("hot"));
+            }
+        }
     };
     if (Hot >= 0) {
-        element(Hot)["classList"].call<void>("remove", std::string("hot"));
+        mark(Hot, "remove");
     }
     Hot = path;
     if (Hot >= 0) {
-        element(Hot)["classList"].call<void>("add", std::string("hot"));
+        mark(Hot, "add");
         Readout.set("textContent", Picture->Paths()[static_cast<std::size_t>(Hot)].Name);
     } else {
         Readout.set("textContent", std::string(explain::Text(TText::PictureHint, Language)));

@@ -50,6 +50,7 @@ private:
     TTableView& Table;
     emscripten::val Area;
     emscripten::val Drawing;
+    emscripten::val Inset; // the gap magnified, where the picture needs it
     emscripten::val Caption;
     emscripten::val Window; // the press in a sentence: the passing angles, or why none pass
     emscripten::val Readout;

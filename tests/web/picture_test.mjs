@@ -13,11 +13,12 @@ import { join } from "node:path";
 
 const Page = fileUrl(join(process.env.TRAJECTORY_WEB_DIR, "trajectory.html"));
 
-// The picture as drawn: the caption, the gap's ends and, for each path that has a name, its
-// angle (the number its name begins with), whether it is dashed, and its height on screen at
-// the gap's distance (null where it does not reach it), all in the page's pixels.
-const drawn = (page) => page.evaluate(() => {
-  const svg = document.querySelector("#PictureArea svg");
+// The picture as drawn (or its inset, by its element): the caption, the gap's ends and, for
+// each path that has a name, its angle (the number its name begins with), whether it is dashed,
+// and its height on screen at the gap's distance (null where it does not reach it), all in the
+// page's pixels.
+const drawn = (page, which = "#PictureDrawing svg") => page.evaluate((which) => {
+  const svg = document.querySelector(which);
   if (!svg) {
     return null;
   }
@@ -65,7 +66,7 @@ const drawn = (page) => page.evaluate(() => {
       .map((t) => ({ ...t.getBoundingClientRect().toJSON(), text: t.textContent })),
     width: Number(svg.getAttribute("width")),
   };
-});
+}, which);
 
 // The angles that the last press appended, from Label8's text before and after it.
 async function pressed(page, fields) {
@@ -317,9 +318,82 @@ const tests = {
     await page.context().close();
   },
 
+  async inset(browser) {
+    // Where the gap is small against the paths, an inset magnifies it: its paths are the
+    // picture's, named as they are, each passing one inside the gap there too, and at S each as
+    // high as its name has it, to a pixel of its own, and as the picture, to one of the
+    // picture's. Where the picture tells its paths apart, no inset.
+    const page = await open(browser, Page, { locale: "en-US" });
+    const inset = () => page.evaluate(() => {
+      const area = document.getElementById("PictureInset");
+      return area.hidden ? null : area.querySelector("svg")?.getAttribute("id") ?? "";
+    });
+    for (const fields of [["20", "30", "5"], ["100", "10", "1000"]]) {
+      await press(page, fields);
+      assert.equal(await inset(), null, fields.join(" / "));
+    }
+    const appended = await pressed(page, ["30", "91", "0.5"]);
+    assert.deepEqual(appended, [42, 43, 48]);
+    assert.equal(await inset(), "PictureInsetDrawing");
+    const picture = await drawn(page);
+    const magnified = await drawn(page, "#PictureInset svg");
+    agrees(magnified, appended, "inset");
+    assert.match(magnified.title, /^The gap at S magnified \d+(\.\d+)? times$/);
+    assert.equal(magnified.gapName, picture.gapName);
+    // Heights at S in metres, from each drawing's own gap (0 at its bottom end, H at its top).
+    const metres = (shown, p) => 0.5 * (shown.gap[0] - p.y) / (shown.gap[0] - shown.gap[1]);
+    const perPixel = 0.5 / (picture.gap[0] - picture.gap[1]);
+    const perInsetPixel = 0.5 / (magnified.gap[0] - magnified.gap[1]);
+    for (const p of magnified.paths.filter((q) => q.y !== null)) {
+      const same = picture.paths.find((q) => q.angle === p.angle);
+      assert.equal(p.name, same.name);
+      const named = Number(p.name.match(/height (−?\d+\.\d+) m at S/)[1].replace("−", "-"));
+      assert.ok(Math.abs(metres(magnified, p) - named) < perInsetPixel, `${p.angle}°: ${named}`);
+      assert.ok(Math.abs(metres(picture, same) - metres(magnified, p)) < perPixel,
+                `${p.angle}°: ${metres(picture, same)} against ${metres(magnified, p)}`);
+    }
+    // Beside the picture, never over it; the path pointed at in the picture is marked in the
+    // inset too.
+    const [box, under] = await page.evaluate(() => ["PictureDrawing", "PictureInset"].map((id) =>
+      document.getElementById(id).getBoundingClientRect().toJSON()));
+    assert.ok(under.top >= box.bottom && under.height > 0, JSON.stringify([box, under]));
+    const apex = picture.paths.find((p) => p.angle === 48).box; // high above 42° and 43°
+    await page.mouse.move(apex.left + apex.width / 2, apex.top + 1);
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("#PictureArea .hot")]
+      .map((p) => p.id)), ["Path48", "InsetPath48"]);
+    // Drawn again with the picture for a phone's width, and still there.
+    await page.setViewportSize({ width: 360, height: 640 });
+    await page.waitForFunction((before) => Number(document.querySelector("#PictureDrawing svg")
+      .getAttribute("width")) !== before, picture.width);
+    const onPhone = await drawn(page, "#PictureInset svg");
+    agrees(onPhone, appended, "inset on a phone");
+    const fits = await page.evaluate(() => {
+      const r = document.querySelector("#PictureInset svg").getBoundingClientRect();
+      return r.width > 0 && r.right <= window.innerWidth;
+    });
+    assert.ok(fits, "the inset fits the phone's width");
+    // Named for a screen reader; axe finds nothing with the inset on the page.
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    await cdp.detach();
+    const named = (role) => nodes.filter((n) => !n.ignored && n.role?.value === role)
+      .map((n) => n.name?.value ?? "");
+    assert.ok(named("graphics-document").includes(onPhone.title), "the inset's name");
+    for (const p of onPhone.paths) {
+      assert.equal(named("graphics-symbol").filter((n) => n === p.name).length, 2, p.name);
+    }
+    const require = createRequire(import.meta.url);
+    await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+    const found = await page.evaluate(async () => (await axe.run(document)).violations
+      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    assert.deepEqual(found, []);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  },
+
   async russian(browser) {
-    // A reader whose browser prefers Russian: the picture's words in Russian, marked so; the
-    // form's own texts as they are; axe finds nothing.
+    // A reader whose browser prefers Russian: the picture's words in Russian, marked so, the
+    // inset's too; the form's own texts as they are; axe finds nothing.
     const page = await open(browser, Page, { locale: "ru-RU", languages: ["ru-RU", "ru"] });
     const english = await open(browser, Page, { locale: "en-US" });
     const form = (p) => p.evaluate(() => document.getElementById("Form1").innerText);
@@ -332,6 +406,9 @@ const tests = {
                  "g = 9,81 м/с²; углы переведены в радианы с π = 3,14, как в калькуляторе.");
     assert.equal(await page.locator("#PictureSave").textContent(), "Сохранить рисунок как SVG");
     assert.match(picture.paths.find((p) => !p.dashed).name, /^\d+°: высота \d+,\d+ м при S = 91 м/);
+    const inset = await drawn(page, "#PictureInset svg");
+    assert.match(inset.title, /^Промежуток у S, увеличение ×\d+(,\d+)?$/);
+    assert.deepEqual(inset.paths.map((p) => p.name), picture.paths.map((p) => p.name));
     const require = createRequire(import.meta.url);
     await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
     const found = await page.evaluate(async () => (await axe.run(document)).violations
