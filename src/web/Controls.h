@@ -3,6 +3,8 @@
 // the layout. Texts cross into the program as UTF-8.
 #pragma once
 
+#include "Dom.h"
+
 #include <emscripten/val.h>
 
 #include <string>
@@ -36,15 +38,19 @@ enum class THandler {
 
 // Has the browser call `handler` with each event of that type on target, and `argument`.
 void Listen(const val& target, const char* type, THandler handler, int argument = 0);
+inline void Listen(const dom::TElement& target, const char* type, THandler handler,
+                   int argument = 0) {
+    target.Listen(type, static_cast<int>(handler), argument);
+}
 
 class TControl {
 public:
-    explicit TControl(std::string_view name) : Element(ElementById(name)) {}
-    explicit TControl(val element) : Element(std::move(element)) {}
-    const val& Handle() const noexcept { return Element; }
+    explicit TControl(std::string_view name) : Element(dom::ElementById(name)) {}
+    explicit TControl(dom::TElement element) : Element(std::move(element)) {}
+    const dom::TElement& Handle() const noexcept { return Element; }
 
 protected:
-    val Element;
+    dom::TElement Element;
 };
 
 // A static text that sizes itself to its text and has no background (the style sheet's
@@ -54,14 +60,14 @@ public:
     using TControl::TControl;
     // Adds tail to the end of the text: only the tail crosses into the page, however long the
     // text has grown, and the text is never read back.
-    void AppendCaption(const std::string& tail);
+    void AppendCaption(const std::string& tail) { Element.AppendText(tail); }
 };
 
 // The browser's own one-line text input.
 class TEdit : public TControl {
 public:
     using TControl::TControl;
-    std::string Text() const;
+    std::string Text() const { return Element.Value(); }
 };
 
 class TButton : public TControl {

@@ -4,7 +4,6 @@
 #include "Controls.h"
 #include "ErrorGuard.h"
 #include "ErrorReport.h"
-#include "Text.h"
 #include "Unicode.h"
 
 #include <algorithm>
@@ -15,23 +14,7 @@
 namespace trajectory::web {
 namespace {
 
-val Document() {
-    return val::global("document");
-}
-
-// The width of a line as the dialog's text draws it, in CSS pixels.
-int MeasuredWidth(const val& context, std::u16string_view line) {
-    return static_cast<int>(
-        std::ceil(context.call<val>("measureText", ScriptString(line))["width"].as<double>()));
-}
-
-// A canvas' 2D context, made once, that measures in the dialog's font.
-val& Measure() {
-    static val context = Document()
-                             .call<val>("createElement", std::string("canvas"))
-                             .call<val>("getContext", std::string("2d"));
-    return context;
-}
+using dom::TElement;
 
 // The report that the dialog shows, 0 before the first.
 unsigned Shown = 0;
@@ -41,32 +24,31 @@ void (*Answered)(unsigned report, TDialogAnswer answer) = nullptr;
 // Draws the report's message lines into the element: a user's text that can reorder in the
 // browser's own <bdi>, so that the text that a screen reader reads has no marks in it (the
 // paragraph is left to right already).
-void ShowMessage(val& element, const TErrorReport& report) {
-    element.set("textContent", std::string());
+void ShowMessage(TElement& element, const TErrorReport& report) {
+    element.SetText(std::string());
     for (std::size_t i = 0; i < report.Message.size(); ++i) {
         const TReportLine& line = report.Message[i];
         if (line.Isolate) {
-            element.call<void>("append", ScriptString(line.Before));
-            val isolate = Document().call<val>("createElement", std::string("bdi"));
-            isolate.set("textContent",
-                        ScriptString(line.ClosedUserText(TDirectionMarks::Isolates)));
-            element.call<void>("append", isolate);
-            element.call<void>("append", ScriptString(line.After));
+            element.Append(line.Before);
+            TElement isolate = dom::CreateElement("bdi");
+            isolate.SetText(line.ClosedUserText(TDirectionMarks::Isolates));
+            element.Append(isolate);
+            element.Append(line.After);
         } else {
-            element.call<void>("append", ScriptString(line.Before + line.UserText + line.After));
+            element.Append(line.Before + line.UserText + line.After);
         }
         if (i + 1 < report.Message.size()) {
-            element.call<void>("append", std::string("\n"));
+            element.Append(u"\n");
         }
     }
 }
 
 // The edit box that had the focus when the dialog opened, with its selection.
 struct TKeptSelection {
-    val Edit = val::undefined();
-    val Start = val::undefined();
-    val End = val::undefined();
-    val Direction = val::undefined();
+    TElement Edit;
+    double Start = 0;
+    double End = 0;
+    std::string Direction;
 };
 
 TKeptSelection& Kept() {
@@ -82,19 +64,18 @@ TKeptSelection& Kept() {
 void DropSelection() {
     TKeptSelection& kept = Kept();
     kept = {};
-    const val active = Document()["activeElement"];
-    if (!active.isNull() && !active.isUndefined() &&
-        active["tagName"].as<std::string>() == "INPUT") {
-        kept = {active, active["selectionStart"], active["selectionEnd"],
-                active["selectionDirection"]};
+    const TElement active = dom::ActiveElement();
+    if (active.Exists() && active.Tag() == "INPUT") {
+        kept = {active, active.Number("selectionStart"), active.Number("selectionEnd"),
+                active.String("selectionDirection")};
     }
-    Document().call<val>("getSelection").call<void>("removeAllRanges");
+    dom::ClearSelection();
 }
 
 void GiveSelectionBack() {
     TKeptSelection& kept = Kept();
-    if (!kept.Edit.isUndefined() && Document()["activeElement"].strictlyEquals(kept.Edit)) {
-        kept.Edit.call<void>("setSelectionRange", kept.Start, kept.End, kept.Direction);
+    if (kept.Edit.Exists() && dom::ActiveElement().Is(kept.Edit)) {
+        kept.Edit.SetSelection(kept.Start, kept.End, kept.Direction);
     }
     kept = {};
 }
@@ -110,103 +91,102 @@ void Answer(TDialogAnswer answer) {
 void ShowErrorDialog(unsigned report, const std::string& title, const TFault& fault,
                      void (*answer)(unsigned report, TDialogAnswer answer)) {
     Answered = answer;
-    val dialog = ElementById("ErrorDialog");
-    val text = ElementById("ErrorText");
-    val messageElement = ElementById("ErrorMessage");
-    val rest = ElementById("ErrorRest");
+    const TElement dialog = dom::ElementById("ErrorDialog");
+    const TElement text = dom::ElementById("ErrorText");
+    TElement messageElement = dom::ElementById("ErrorMessage");
+    TElement rest = dom::ElementById("ErrorRest");
     // The room comes from the page as it is: the dialog opened with the two closing lines alone
     // gives the width that its frame, icon and gaps take beside the text and the height of a
     // line; the viewport, without scroll bars, what is left. No paint comes between this and
     // the text drawn below. The style sheet sets no width of its own: the text is as wide as
     // its widest line, which the rule fitted to this room.
-    messageElement.set("textContent", std::string());
+    messageElement.SetText(std::string());
     const std::u16string closing = ClosingText();
-    rest.set("textContent", // the closing lines alone, without the empty line before them
-             ScriptString(std::u16string_view(closing).substr(closing.find_first_not_of(u'\n'))));
-    if (!dialog["open"].as<bool>()) {
+    // The closing lines alone, without the empty line before them.
+    rest.SetText(std::u16string_view(closing).substr(closing.find_first_not_of(u'\n')));
+    if (!dialog.Flag("open")) {
         DropSelection();
-        dialog.call<void>("showModal");
+        dialog.Call("showModal");
     }
-    const val textBox = text.call<val>("getBoundingClientRect");
-    const double besideText = dialog.call<val>("getBoundingClientRect")["width"].as<double>() -
-                              textBox["width"].as<double>();
-    const double lineHeight = textBox["height"].as<double>() / 2;
-    const val viewport = Document()["documentElement"];
-    val& measure = Measure();
-    measure.set("font", val::global("getComputedStyle")(text)["font"]);
-    const val& context = measure;
+    const TElement::TBox textBox = text.Box();
+    const double besideText = dialog.Box().Width - textBox.Width;
+    const double lineHeight = textBox.Height / 2;
+    const TElement viewport = dom::Document().Object("documentElement");
+    // The width of a line as the dialog's text draws it, in CSS pixels.
+    const dom::TTextMeter meter(text);
     try {
         const TErrorReport shown = MakeErrorReport(
             fault, Utf16FromUtf8(title),
-            DialogRoom(
-                static_cast<int>(viewport["clientWidth"].as<double>() - std::ceil(besideText)),
-                static_cast<int>(viewport["clientHeight"].as<double>()),
-                static_cast<int>(std::ceil(lineHeight))),
-            [&context](std::u16string_view line) { return MeasuredWidth(context, line); });
-        ElementById("ErrorTitle").set("textContent", ScriptString(shown.Title));
+            DialogRoom(static_cast<int>(viewport.Number("clientWidth") - std::ceil(besideText)),
+                       static_cast<int>(viewport.Number("clientHeight")),
+                       static_cast<int>(std::ceil(lineHeight))),
+            [&meter](std::u16string_view line) {
+                return static_cast<int>(std::ceil(meter.Width(line)));
+            });
+        dom::ElementById("ErrorTitle").SetText(shown.Title);
         ShowMessage(messageElement, shown);
-        rest.set("textContent", ScriptString(closing));
+        rest.SetText(closing);
     } catch (...) {
         // The report is lost (out of memory), and the program goes on as after OK: no dialog
         // stays open for it, nor for one it was to replace.
         Answer(TDialogAnswer::Ok);
         Shown = 0;
-        dialog.call<void>("close");
+        dialog.Call("close");
         throw;
     }
     Shown = report;
-    ElementById("ErrorOK").call<void>("focus"); // the default button
+    dom::ElementById("ErrorOK").Call("focus"); // the default button
 }
 
 void ListenToErrorDialog() {
-    Listen(ElementById("ErrorOK"), "click", THandler::ErrorDialogOk);
-    Listen(ElementById("ErrorCancel"), "click", THandler::ErrorDialogCancel);
-    Listen(ElementById("ErrorClose"), "click", THandler::ErrorDialogCancel);
-    const val dialog = ElementById("ErrorDialog");
+    Listen(dom::ElementById("ErrorOK"), "click", THandler::ErrorDialogOk);
+    Listen(dom::ElementById("ErrorCancel"), "click", THandler::ErrorDialogCancel);
+    Listen(dom::ElementById("ErrorClose"), "click", THandler::ErrorDialogCancel);
+    const TElement dialog = dom::ElementById("ErrorDialog");
     Listen(dialog, "close", THandler::ErrorDialogClosed);
     Listen(dialog, "keydown", THandler::ErrorDialogKeyDown);
     Listen(dialog, "mousedown", THandler::ErrorDialogMouseDown);
 }
 
-void ErrorDialogOk(const val& /*event*/) {
+void ErrorDialogOk(const dom::TEvent& /*event*/) {
     // Answered before it closes: the close event that follows is no answer.
     Answer(TDialogAnswer::Ok);
-    ElementById("ErrorDialog").call<void>("close");
+    dom::ElementById("ErrorDialog").Call("close");
     GiveSelectionBack();
 }
 
-void ErrorDialogCancel(const val& /*event*/) {
+void ErrorDialogCancel(const dom::TEvent& /*event*/) {
     Answer(TDialogAnswer::Cancel);
 }
 
-void ErrorDialogClosed(const val& event) {
+void ErrorDialogClosed(const dom::TEvent& event) {
     // Open again, the dialog shows a later report, which this close does not answer.
-    if (!event["target"]["open"].as<bool>()) {
+    if (!event.Target().Flag("open")) {
         Answer(TDialogAnswer::Cancel); // Escape, unless the report had its answer already
     }
 }
 
-void ErrorDialogKeyDown(const val& event) {
-    event.call<void>("stopPropagation");
-    const std::string key = event["key"].as<std::string>();
-    if ((key == "o" || key == "O") && event["altKey"].as<bool>() && !event["ctrlKey"].as<bool>() &&
-        !event["metaKey"].as<bool>() && !event["shiftKey"].as<bool>()) {
-        event.call<void>("preventDefault");
+void ErrorDialogKeyDown(const dom::TEvent& event) {
+    event.StopPropagation();
+    const std::string key = event.Key();
+    if ((key == "o" || key == "O") && event.Flag("altKey") && !event.Flag("ctrlKey") &&
+        !event.Flag("metaKey") && !event.Flag("shiftKey")) {
+        event.PreventDefault();
         ErrorDialogOk(event);
         return;
     }
     if (key != "Tab") {
         return;
     }
-    event.call<void>("preventDefault");
-    const val ok = ElementById("ErrorOK");
-    const val cancel = ElementById("ErrorCancel");
-    (Document()["activeElement"].strictlyEquals(ok) ? cancel : ok).call<void>("focus");
+    event.PreventDefault();
+    const TElement ok = dom::ElementById("ErrorOK");
+    const TElement cancel = dom::ElementById("ErrorCancel");
+    (dom::ActiveElement().Is(ok) ? cancel : ok).Call("focus");
 }
 
-void ErrorDialogMouseDown(const val& event) {
-    if (event["target"].strictlyEquals(ElementById("ErrorDialog"))) {
-        event.call<void>("preventDefault");
+void ErrorDialogMouseDown(const dom::TEvent& event) {
+    if (event.Target().Is(dom::ElementById("ErrorDialog"))) {
+        event.PreventDefault();
     }
 }
 

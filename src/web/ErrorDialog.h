@@ -3,8 +3,7 @@
 // (the default) then Cancel.
 #pragma once
 
-#include <emscripten/val.h>
-
+#include "Dom.h"
 #include "ErrorGuard.h"
 #include "Errors.h"
 
@@ -28,17 +27,17 @@ void ListenToErrorDialog();
 // Escape (the browser closes a modal dialog on Escape by itself) end the program. Each answers
 // for the report the dialog shows; a close event that comes after the dialog was answered, or
 // opened again for another report, answers nothing.
-void ErrorDialogOk(const emscripten::val& event);
-void ErrorDialogCancel(const emscripten::val& event);
-void ErrorDialogClosed(const emscripten::val& event);
+void ErrorDialogOk(const dom::TEvent& event);
+void ErrorDialogCancel(const dom::TEvent& event);
+void ErrorDialogClosed(const dom::TEvent& event);
 // Inside the dialog, Tab and Shift+Tab go between OK and Cancel only, and Alt+O (the access key
 // of OK, with no other modifier) chooses OK. No key of the dialog reaches the form's handlers.
 // This is the access key's one rule: OK has no accesskey attribute, whose browser rules take
 // Shift+Alt+O too (Chromium, before any handler sees the key) or only that (Firefox), and
 // aria-keyshortcuts tells assistive technology of the key.
-void ErrorDialogKeyDown(const emscripten::val& event);
+void ErrorDialogKeyDown(const dom::TEvent& event);
 // A click beside the buttons, or on the page behind the dialog, leaves the focus where it was,
 // so that Enter still chooses OK.
-void ErrorDialogMouseDown(const emscripten::val& event);
+void ErrorDialogMouseDown(const dom::TEvent& event);
 
 } // namespace trajectory::web

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Panes.h"
 
-#include "Controls.h"
+#include "Dom.h"
 
 #include <string>
 #include <vector>
@@ -10,16 +10,18 @@ namespace trajectory::web {
 
 namespace {
 
+using dom::TElement;
+
 // In the order F6 goes through them; the table lies inside the picture's area, so that the two
 // stay together beside the form, and is a pane of its own.
 constexpr const char* Panes[] = {"Form1", "PictureArea", "TableArea"};
 constexpr int PaneCount = 3;
 
 // The pane that an element is in, the innermost; -1 for none.
-int PaneOf(const val& element) {
+int PaneOf(const TElement& element) {
     for (int i = PaneCount - 1; i >= 0; --i) {
-        const val pane = ElementById(Panes[i]);
-        if (!pane.isNull() && pane.call<bool>("contains", element)) {
+        const TElement pane = dom::ElementById(Panes[i]);
+        if (pane.Exists() && pane.Contains(element)) {
             return i;
         }
     }
@@ -28,19 +30,14 @@ int PaneOf(const val& element) {
 
 // The controls of a pane that the keyboard reaches, in the page's order: those shown, and of
 // the picture's area not the table's.
-std::vector<val> ControlsOf(int pane) {
-    std::vector<val> controls;
-    const val container = ElementById(Panes[pane]);
-    if (container.isNull()) {
+std::vector<TElement> ControlsOf(int pane) {
+    std::vector<TElement> controls;
+    const TElement container = dom::ElementById(Panes[pane]);
+    if (!container.Exists()) {
         return controls;
     }
-    const val all =
-        container.call<val>("querySelectorAll", std::string("input, button, a[href], [tabindex]"));
-    const int count = all["length"].as<int>();
-    for (int i = 0; i < count; ++i) {
-        const val control = all[i];
-        if (control["tabIndex"].as<int>() >= 0 && !control["disabled"].as<bool>() &&
-            control.call<val>("getClientRects")["length"].as<int>() > 0 &&
+    for (const TElement& control : container.Query("input, button, a[href], [tabindex]")) {
+        if (control.Number("tabIndex") >= 0 && !control.Flag("disabled") && control.Drawn() &&
             PaneOf(control) == pane) {
             controls.push_back(control);
         }
@@ -48,23 +45,23 @@ std::vector<val> ControlsOf(int pane) {
     return controls;
 }
 
-void Focus(const val& control) {
-    control.call<void>("focus");
-    if (control["tagName"].as<std::string>() == "INPUT") {
-        control.call<void>("select");
+void Focus(const TElement& control) {
+    control.Call("focus");
+    if (control.Tag() == "INPUT") {
+        control.Call("select");
     }
 }
 
 } // namespace
 
 bool FocusNextPane(bool back) {
-    const int current = PaneOf(val::global("document")["activeElement"]);
+    const int current = PaneOf(dom::ActiveElement());
     // From no pane (the page's body), the first (back: the last) is the next.
     const int from = current >= 0 ? current : (back ? 0 : PaneCount - 1);
     const int tries = current >= 0 ? PaneCount - 1 : PaneCount;
     for (int k = 1; k <= tries; ++k) {
         const int pane = (from + (back ? PaneCount - k : k)) % PaneCount;
-        const std::vector<val> controls = ControlsOf(pane);
+        const std::vector<TElement> controls = ControlsOf(pane);
         if (controls.empty()) {
             continue;
         }
@@ -75,16 +72,16 @@ bool FocusNextPane(bool back) {
 }
 
 bool TabInPane(bool back) {
-    const val active = val::global("document")["activeElement"];
+    const TElement active = dom::ActiveElement();
     const int pane = PaneOf(active);
     if (pane <= 0) {
         return false;
     }
-    const std::vector<val> controls = ControlsOf(pane);
+    const std::vector<TElement> controls = ControlsOf(pane);
     const auto count = static_cast<int>(controls.size());
     int at = -1;
     for (int i = 0; i < count; ++i) {
-        if (controls[static_cast<std::size_t>(i)].strictlyEquals(active)) {
+        if (controls[static_cast<std::size_t>(i)].Is(active)) {
             at = i;
         }
     }
@@ -96,25 +93,25 @@ bool TabInPane(bool back) {
     return true;
 }
 
-bool PaneKeyDown(const val& event, const std::string& key,
+bool PaneKeyDown(const dom::TEvent& event, const std::string& key,
                  void (*stepped)(TTableView::TStep step, bool inTable)) {
-    const bool back = event["shiftKey"].as<bool>();
+    const bool back = event.Flag("shiftKey");
     if (key == "F6") {
         if (FocusNextPane(back)) {
-            event.call<void>("preventDefault");
+            event.PreventDefault();
         }
         return true;
     }
     if (key == "Tab") {
         if (TabInPane(back)) {
-            event.call<void>("preventDefault");
+            event.PreventDefault();
             return true;
         }
         return false;
     }
-    const val focused = val::global("document")["activeElement"];
-    const bool inPicture = focused.strictlyEquals(ElementById("PictureDrawing"));
-    const bool inTable = focused.strictlyEquals(ElementById("PressTable"));
+    const TElement focused = dom::ActiveElement();
+    const bool inPicture = focused.Is(dom::ElementById("PictureDrawing"));
+    const bool inTable = focused.Is(dom::ElementById("PressTable"));
     if (!(inPicture || inTable) || back) {
         return false;
     }
@@ -125,7 +122,7 @@ bool PaneKeyDown(const val& event, const std::string& key,
     if (!previous && !next && key != "Home" && key != "End") {
         return false;
     }
-    event.call<void>("preventDefault");
+    event.PreventDefault();
     stepped(previous        ? TStep::Previous
             : next          ? TStep::Next
             : key == "Home" ? TStep::First

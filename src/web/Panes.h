@@ -4,9 +4,8 @@
 // controls of the pane they are in (the form's own cycle is the form's: Unit1).
 #pragma once
 
+#include "Dom.h"
 #include "TableView.h"
-
-#include <emscripten/val.h>
 
 #include <string>
 
@@ -16,7 +15,7 @@ namespace trajectory::web {
 // inside the picture and the table, and in the picture the arrow keys, in the table Up and
 // Down, stepping the chosen angle (Home and End: the first and the last), which step is told
 // with whether the table has the focus. True where the key was theirs.
-bool PaneKeyDown(const emscripten::val& event, const std::string& key,
+bool PaneKeyDown(const dom::TEvent& event, const std::string& key,
                  void (*stepped)(TTableView::TStep step, bool inTable));
 
 // Moves the focus to the next pane that is shown (back: the one before); false where no other

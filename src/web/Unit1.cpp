@@ -7,10 +7,13 @@
 #include "Unit1Layout.h"
 
 #include <string>
+#include <vector>
 
-using emscripten::val;
-using trajectory::web::ElementById;
 using trajectory::web::TControl;
+using trajectory::web::dom::TElement;
+using trajectory::web::dom::TEvent;
+
+namespace dom = trajectory::web::dom;
 
 TForm1* Form1 = nullptr;
 
@@ -44,28 +47,27 @@ TForm1::TForm1()
       Table(Picture.ReaderLanguage()) {
     for (std::size_t i = 0; i < layout::Connections.size(); ++i) {
         const layout::TConnection& connection = layout::Connections[i];
-        trajectory::web::Listen(ElementById(connection.Sender), DomEventOf(connection.Event),
+        trajectory::web::Listen(dom::ElementById(connection.Sender), DomEventOf(connection.Event),
                                 trajectory::web::THandler::FormControlEvent, static_cast<int>(i));
     }
-    trajectory::web::Listen(val::global("document"), "keydown",
-                            trajectory::web::THandler::FormKeyDown);
-    trajectory::web::Listen(ElementById("Form1"), "mousedown",
+    trajectory::web::Listen(dom::Document(), "keydown", trajectory::web::THandler::FormKeyDown);
+    trajectory::web::Listen(dom::ElementById("Form1"), "mousedown",
                             trajectory::web::THandler::FormMouseDown);
 }
 
 void TForm1::Show() {
     // The form has been live since its first frame: where the user has already put the focus
     // on one of its controls, it stays there; otherwise the first in the tab order takes it.
-    const val active = val::global("document")["activeElement"];
-    const val form = ElementById("Form1");
-    if (active.strictlyEquals(form) || !form.call<bool>("contains", active)) {
-        Edit1.Handle().call<void>("focus");
+    const TElement active = dom::ActiveElement();
+    const TElement form = dom::ElementById("Form1");
+    if (active.Is(form) || !form.Contains(active)) {
+        Edit1.Handle().Call("focus");
     }
 }
 
-void TForm1::ControlEvent(int connection, const val& event) {
+void TForm1::ControlEvent(int connection, const TEvent& event) {
     // The control that the event came to.
-    TControl sender(event["currentTarget"]);
+    TControl sender(event.CurrentTarget());
     (Form1->*Bound.at(static_cast<std::size_t>(connection)))(&sender);
 }
 
@@ -99,13 +101,13 @@ void TForm1::Announce(const std::string& text, std::string_view language) {
     // does), and a press that appends what the last one did is still heard.
     static int turn = 0;
     turn = 1 - turn;
-    val region = ElementById(turn == 0 ? "Announcement0" : "Announcement1");
-    region.set("lang", std::string(language));
-    region.set("textContent", turn == 0 ? text : text + "\u00a0");
-    ElementById(turn == 0 ? "Announcement1" : "Announcement0").set("textContent", std::string());
+    TElement region = dom::ElementById(turn == 0 ? "Announcement0" : "Announcement1");
+    region.Set("lang", std::string(language));
+    region.SetText(turn == 0 ? text : text + "\u00a0");
+    dom::ElementById(turn == 0 ? "Announcement1" : "Announcement0").SetText(std::string());
 }
 
-void TForm1::TableEvent(int kind, const val& event) {
+void TForm1::TableEvent(int kind, const emscripten::val& event) {
     if (kind == trajectory::web::TTableView::Copied) {
         const trajectory::explain::TSentence said = Table.CopiedSentence();
         Announce(said.Text, said.Language);
@@ -117,9 +119,9 @@ void TForm1::TableEvent(int kind, const val& event) {
     }
 }
 
-void TForm1::FormKeyDown(const val& event) {
-    const std::string key = event["key"].as<std::string>();
-    if (event["altKey"].as<bool>() || event["ctrlKey"].as<bool>() || event["metaKey"].as<bool>()) {
+void TForm1::FormKeyDown(const TEvent& event) {
+    const std::string key = event.Key();
+    if (event.Flag("altKey") || event.Flag("ctrlKey") || event.Flag("metaKey")) {
         return;
     }
     const auto stepped = [](trajectory::web::TTableView::TStep step, bool inTable) {
@@ -131,42 +133,41 @@ void TForm1::FormKeyDown(const val& event) {
     if (trajectory::web::PaneKeyDown(event, key, stepped)) {
         return;
     }
-    const bool back = event["shiftKey"].as<bool>();
+    const bool back = event.Flag("shiftKey");
     if (key != "Tab") {
         return;
     }
-    const val container = ElementById("Form1");
-    const val controls = container.call<val>("querySelectorAll", std::string("input, button"));
-    const int count = controls["length"].as<int>();
-    if (count == 0) {
+    const TElement container = dom::ElementById("Form1");
+    const std::vector<TElement> controls = container.Query("input, button");
+    if (controls.empty()) {
         return;
     }
-    const val active = val::global("document")["activeElement"];
-    const val first = controls[0];
-    const val last = controls[count - 1];
-    const bool inside = container.call<bool>("contains", active);
-    val next = val::undefined();
+    const TElement active = dom::ActiveElement();
+    const TElement& first = controls.front();
+    const TElement& last = controls.back();
+    const bool inside = container.Contains(active);
+    TElement next;
     if (!inside) {
         next = back ? last : first;
-    } else if (!back && active.strictlyEquals(last)) {
+    } else if (!back && active.Is(last)) {
         next = first;
-    } else if (back && active.strictlyEquals(first)) {
+    } else if (back && active.Is(first)) {
         next = last;
     }
-    if (next.isUndefined()) {
+    if (!next.Exists()) {
         return;
     }
-    event.call<void>("preventDefault");
-    next.call<void>("focus");
-    if (next["tagName"].as<std::string>() == "INPUT") {
-        next.call<void>("select");
+    event.PreventDefault();
+    next.Call("focus");
+    if (next.Tag() == "INPUT") {
+        next.Call("select");
     }
 }
 
-void TForm1::FormMouseDown(const val& event) {
-    const std::string tag = event["target"]["tagName"].as<std::string>();
+void TForm1::FormMouseDown(const TEvent& event) {
+    const std::string tag = event.Target().Tag();
     if (tag != "INPUT" && tag != "BUTTON") {
-        event.call<void>("preventDefault");
+        event.PreventDefault();
     }
 }
 

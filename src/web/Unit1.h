@@ -3,10 +3,9 @@
 #pragma once
 
 #include "Controls.h"
+#include "Dom.h"
 #include "PictureView.h"
 #include "TableView.h"
-
-#include <emscripten/val.h>
 
 #include <cstdint>
 #include <string>
@@ -51,15 +50,15 @@ public:
     // page's panes (the form, the picture, the table), inside which Tab goes round; in the
     // picture the arrow keys, and in the table Up and Down, step the chosen angle, Home and End
     // to the first and the last.
-    void FormKeyDown(const emscripten::val& event);
+    void FormKeyDown(const trajectory::web::dom::TEvent& event);
 
     // A press of the mouse on the form beside its edit boxes and button (a label, the form's
     // ground) leaves the focus where it was, as in a window: labels take no focus.
-    void FormMouseDown(const emscripten::val& event);
+    void FormMouseDown(const trajectory::web::dom::TEvent& event);
 
     // The event of the layout's connection number `connection`: its handler, for the control
     // that the event came to.
-    static void ControlEvent(int connection, const emscripten::val& event);
+    static void ControlEvent(int connection, const trajectory::web::dom::TEvent& event);
 
     // Has a screen reader say text once (the page's live status), in the language of the tag;
     // an empty text says nothing.

@@ -18,6 +18,7 @@ namespace {
 
 using emscripten::val;
 using trajectory::web::THandler;
+using trajectory::web::dom::TEvent;
 
 // How the guard runs a handler.
 enum class TKind {
@@ -36,9 +37,12 @@ namespace web = trajectory::web;
 
 // Every handler, in the order of THandler.
 constexpr TEntry Entries[] = {
-    {THandler::FormControlEvent, TKind::Press, &TForm1::ControlEvent},
-    {THandler::FormKeyDown, TKind::Window, [](int, const val& e) { Form1->FormKeyDown(e); }},
-    {THandler::FormMouseDown, TKind::Window, [](int, const val& e) { Form1->FormMouseDown(e); }},
+    {THandler::FormControlEvent, TKind::Press,
+     [](int connection, const val& e) { TForm1::ControlEvent(connection, TEvent(e)); }},
+    {THandler::FormKeyDown, TKind::Window,
+     [](int, const val& e) { Form1->FormKeyDown(TEvent(e)); }},
+    {THandler::FormMouseDown, TKind::Window,
+     [](int, const val& e) { Form1->FormMouseDown(TEvent(e)); }},
     {THandler::PicturePointerMoved, TKind::Window,
      [](int, const val& e) { Form1->Picture.PointerMoved(e); }},
     {THandler::PicturePointerLeft, TKind::Window,
@@ -48,15 +52,16 @@ constexpr TEntry Entries[] = {
     {THandler::PictureResized, TKind::Window, [](int, const val& e) { Form1->Picture.Resized(e); }},
     {THandler::TableEvent, TKind::Window,
      [](int kind, const val& e) { Form1->TableEvent(kind, e); }},
-    {THandler::ErrorDialogOk, TKind::Dialog, [](int, const val& e) { web::ErrorDialogOk(e); }},
+    {THandler::ErrorDialogOk, TKind::Dialog,
+     [](int, const val& e) { web::ErrorDialogOk(TEvent(e)); }},
     {THandler::ErrorDialogCancel, TKind::Dialog,
-     [](int, const val& e) { web::ErrorDialogCancel(e); }},
+     [](int, const val& e) { web::ErrorDialogCancel(TEvent(e)); }},
     {THandler::ErrorDialogClosed, TKind::Dialog,
-     [](int, const val& e) { web::ErrorDialogClosed(e); }},
+     [](int, const val& e) { web::ErrorDialogClosed(TEvent(e)); }},
     {THandler::ErrorDialogKeyDown, TKind::Dialog,
-     [](int, const val& e) { web::ErrorDialogKeyDown(e); }},
+     [](int, const val& e) { web::ErrorDialogKeyDown(TEvent(e)); }},
     {THandler::ErrorDialogMouseDown, TKind::Dialog,
-     [](int, const val& e) { web::ErrorDialogMouseDown(e); }},
+     [](int, const val& e) { web::ErrorDialogMouseDown(TEvent(e)); }},
 };
 
 constexpr bool EveryHandlerInItsPlace() {
