@@ -52,34 +52,24 @@ public:
 // Static text to assistive technology: named by its text, and read through the text interface
 // with the language of that text as its one attribute, so that a screen reader can tell the
 // Cyrillic captions (Russian) from the English texts.
-class TStaticTextAccessible : public QAccessibleWidget, public TAccessibleText {
+class TStaticTextAccessible : public TAccessibleText {
 public:
-    explicit TStaticTextAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::StaticText) {}
-
-    // The text shown.
-    virtual QString Shown() const = 0;
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
+    TStaticTextAccessible(QWidget* widget, TReader shown)
+        : TAccessibleText(widget, QAccessible::StaticText, shown, true) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
-            return Shown();
+            return Whole();
         }
         return QAccessibleWidget::text(t);
     }
 
     QString text(int startOffset, int endOffset) const override {
-        return Shown().mid(startOffset, endOffset - startOffset);
+        return Whole().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    int characterCount() const override { return static_cast<int>(Whole().size()); }
     QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
-        const QString shown = Shown();
+        const QString shown = Whole();
         *startOffset = 0;
         *endOffset = static_cast<int>(shown.size());
         const std::string_view language = trajectory::TextLanguage(
@@ -108,12 +98,14 @@ public:
     void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override {}
 };
 
-// A label: its text.
-class TLabelAccessible : public TStaticTextAccessible {
-public:
-    using TStaticTextAccessible::TStaticTextAccessible;
-    QString Shown() const override { return static_cast<const TLabel*>(widget())->text(); }
-};
+// A label shows its text; the error dialog's message is read as its accessible name says it.
+QString LabelText(const QWidget& label) {
+    return static_cast<const TLabel&>(label).text();
+}
+
+QString MessageText(const QWidget& message) {
+    return message.accessibleName();
+}
 
 // The error dialog is a modal alert to assistive technology, labelled by its message, so that a
 // screen reader reads the message once as the dialog opens (as the alert's label, not again as
@@ -147,8 +139,8 @@ public:
 // the report describes it), the label of its dialog.
 class TErrorMessageAccessible : public TStaticTextAccessible {
 public:
-    using TStaticTextAccessible::TStaticTextAccessible;
-    QString Shown() const override { return widget()->accessibleName(); }
+    explicit TErrorMessageAccessible(QWidget* widget)
+        : TStaticTextAccessible(widget, &MessageText) {}
 
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override {
@@ -178,7 +170,7 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
         return new TEditAccessible(widget);
     }
     if (className == QLatin1String("TLabel")) {
-        return new TLabelAccessible(widget);
+        return new TStaticTextAccessible(widget, &LabelText);
     }
     if (className == QLatin1String("TErrorDialog")) {
         return new TErrorDialogAccessible(widget);

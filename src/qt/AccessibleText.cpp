@@ -105,73 +105,54 @@ private:
     std::optional<QTextBoundaryFinder> Finder;
 };
 
-// What is answered for a piece: its text, and its ends through start and end.
-QString Answer(const QString& text, TPiece piece, int* start, int* end) {
-    *start = piece.Start;
-    *end = piece.End;
-    return text.mid(piece.Start, piece.End - piece.Start);
-}
+// Which piece a screen reader asks for: the one before the offset's, the offset's, or the one
+// after it.
+enum class TSide { Before, At, After };
 
-// The offset a question means: -1 is the end; anything else outside the text is none.
-std::optional<int> Within(const QString& text, int offset) {
-    const int size = static_cast<int>(text.size());
+// The piece of `kind` on `side` of offset in the whole text; -1 for both ends of an offset
+// outside it (-1 itself is the end). The whole text is a single piece of no boundary.
+QString Piece(const QString& whole, bool breaksLines, TSide side, int offset,
+              QAccessible::TextBoundaryType kind, int* start, int* end) {
+    const int size = static_cast<int>(whole.size());
     if (offset == -1) {
-        return size;
+        offset = size;
     }
     if (offset < 0 || offset > size) {
-        return std::nullopt;
+        *start = *end = -1;
+        return {};
     }
-    return offset;
-}
-
-QString Refused(int* start, int* end) {
-    *start = *end = -1;
-    return {};
+    TPieces pieces(whole, kind, breaksLines);
+    TPiece piece = pieces.At(offset);
+    if (side == TSide::Before) {
+        piece = piece.Start == 0 ? TPiece{0, 0} : pieces.At(piece.Start - 1);
+    } else if (side == TSide::After) {
+        piece = piece.End >= size ? TPiece{size, size} : pieces.At(piece.End);
+    }
+    *start = piece.Start;
+    *end = piece.End;
+    return whole.mid(piece.Start, piece.End - piece.Start);
 }
 
 } // namespace
 
+void* TAccessibleText::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
 QString TAccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryType kind,
                                           int* start, int* end) const {
-    const QString whole = text(0, characterCount());
-    const std::optional<int> at = Within(whole, offset);
-    if (!at) {
-        return Refused(start, end);
-    }
-    if (kind == QAccessible::NoBoundary) {
-        return Answer(whole, {0, 0}, start, end);
-    }
-    TPieces pieces(whole, kind, BreaksLines());
-    const TPiece here = pieces.At(*at);
-    return Answer(whole, here.Start == 0 ? TPiece{0, 0} : pieces.At(here.Start - 1), start, end);
+    return Piece(Whole(), BreaksLines, TSide::Before, offset, kind, start, end);
 }
 
 QString TAccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType kind, int* start,
                                       int* end) const {
-    const QString whole = text(0, characterCount());
-    const std::optional<int> at = Within(whole, offset);
-    if (!at) {
-        return Refused(start, end);
-    }
-    const int size = static_cast<int>(whole.size());
-    if (kind == QAccessible::NoBoundary) {
-        return Answer(whole, {0, size}, start, end);
-    }
-    return Answer(whole, TPieces(whole, kind, BreaksLines()).At(*at), start, end);
+    return Piece(Whole(), BreaksLines, TSide::At, offset, kind, start, end);
 }
 
 QString TAccessibleText::textAfterOffset(int offset, QAccessible::TextBoundaryType kind, int* start,
                                          int* end) const {
-    const QString whole = text(0, characterCount());
-    const std::optional<int> at = Within(whole, offset);
-    if (!at) {
-        return Refused(start, end);
-    }
-    const int size = static_cast<int>(whole.size());
-    if (kind == QAccessible::NoBoundary) {
-        return Answer(whole, {size, size}, start, end);
-    }
-    TPieces pieces(whole, kind, BreaksLines());
-    const TPiece here = pieces.At(*at);
-    return Answer(whole, here.End >= size ? TPiece{size, size} : pieces.At(here.End), start, end);
+    return Piece(Whole(), BreaksLines, TSide::After, offset, kind, start, end);
 }

@@ -53,6 +53,12 @@ private:
     qsizetype Cursor;
 };
 
+// What a screen reader reads of a box: the whole text it is shown.
+QString Read(const QWidget& widget) {
+    const TShown shown(static_cast<const TEdit&>(widget));
+    return Heard(shown.Text(0, shown.Size()));
+}
+
 } // namespace
 
 void TEditAccessible::Changed(TEdit& edit, const TEditChange& change) {
@@ -101,7 +107,7 @@ void TEditAccessible::Tell(TEdit& edit, const TEditChange& change,
 }
 
 TEditAccessible::TEditAccessible(QWidget* widget)
-    : QAccessibleWidget(widget, QAccessible::EditableText) {}
+    : TAccessibleText(widget, QAccessible::EditableText, &Read, false) {}
 
 TEdit* TEditAccessible::Edit() const {
     return static_cast<TEdit*>(widget());
@@ -113,24 +119,21 @@ bool TEditAccessible::Blocked() const {
 }
 
 void* TEditAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TextInterface) {
-        return static_cast<QAccessibleTextInterface*>(this);
-    }
     if (type == QAccessible::EditableTextInterface) {
         return static_cast<QAccessibleEditableTextInterface*>(this);
     }
-    return QAccessibleWidget::interface_cast(type);
+    return TAccessibleText::interface_cast(type);
 }
 
 QString TEditAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Value) {
-        return text(0, characterCount());
+        return Whole();
     }
     return QAccessibleWidget::text(t);
 }
 
 QAccessible::State TEditAccessible::state() const {
-    QAccessible::State s = QAccessibleWidget::state();
+    QAccessible::State s = TAccessibleText::state();
     s.editable = true;
     s.selectableText = true;
     s.focusable = true;

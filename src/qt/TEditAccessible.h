@@ -6,14 +6,10 @@
 
 #include "AccessibleText.h"
 
-#include <QAccessibleWidget>
-
 class TEdit;
 struct TEditChange;
 
-class TEditAccessible : public QAccessibleWidget,
-                        public TAccessibleText,
-                        public QAccessibleEditableTextInterface {
+class TEditAccessible : public TAccessibleText, public QAccessibleEditableTextInterface {
 public:
     explicit TEditAccessible(QWidget* widget);
 
@@ -46,9 +42,6 @@ public:
     void deleteText(int start, int end) override;
     void insertText(int offset, const QString& text) override;
     void replaceText(int start, int end, const QString& text) override;
-
-protected:
-    bool BreaksLines() const override { return false; }
 
 private:
     TEdit* Edit() const;
