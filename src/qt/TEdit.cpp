@@ -68,7 +68,8 @@ void TEdit::insert(const QString& text) {
 
 void TEdit::replace(qsizetype from, qsizetype length, const QString& text) {
     from = std::clamp<qsizetype>(from, 0, Line.Text().size());
-    Replace(from, std::clamp<qsizetype>(length, 0, Line.Text().size() - from), text, false);
+    length = std::clamp<qsizetype>(length, 0, Line.Text().size() - from);
+    Change([&] { return Line.Replace(from, length, text, false); });
 }
 
 void TEdit::cut() {
@@ -97,10 +98,6 @@ void TEdit::undo() {
 
 void TEdit::redo() {
     Change([&] { return Line.Redo(); });
-}
-
-void TEdit::Replace(qsizetype from, qsizetype length, const QString& with, bool typed) {
-    Change([&] { return Line.Replace(from, length, with, typed); });
 }
 
 void TEdit::Move(qsizetype position, bool select) {

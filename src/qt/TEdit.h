@@ -138,7 +138,6 @@ private:
     void Changed(const TEditChange& change);
     void Move(qsizetype position, bool select);
     void Select(qsizetype anchor, qsizetype cursor);
-    void Replace(qsizetype from, qsizetype length, const QString& with, bool typed);
     // What the keys do: a move that selects also sets the X11 selection; a removal takes the
     // selection when there is one, else the text between the cursor and position.
     void MoveByKey(qsizetype position, bool select);

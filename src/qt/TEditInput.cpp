@@ -40,54 +40,58 @@ const Row* Matching(const Row (&rows)[N], const QKeyEvent* event) {
 }
 
 // A standard key that the box answers itself, so that no shortcut takes it from the box:
-// either an action, or a movement of the cursor to a target, selecting on the way or not, or a
-// removal of the text up to the target. The first row that a key matches is the one it runs, the
-// actions' before the movements'.
-enum class TAction { Undo, Redo, SelectAll, Copy, Paste, Cut };
+// either an action, or a movement of the cursor a character or a word forward or back, or to an
+// end of the line, selecting on the way or not, or a removal of the text up to there. The first
+// row that a key matches is the one it runs, the actions' before the movements'.
 struct TKeyAction {
     QKeySequence::StandardKey Key;
-    TAction Action;
+    void (*Run)(TEdit& edit);
+    bool Selects; // a selection made by a key also sets the X11 selection
 };
-enum class TTarget { NextCharacter, PreviousCharacter, NextWord, PreviousWord, Start, End };
+enum class TReach { Character, Word, Line };
 enum class TMotion { Move, Select, Remove };
 struct TKeyMovement {
     QKeySequence::StandardKey Key;
-    TTarget Target;
+    TReach Reach;
+    int Direction; // +1 forward, -1 back
     TMotion Motion;
 };
 
 const TKeyAction KeyActions[] = {
-    {QKeySequence::Undo, TAction::Undo},           {QKeySequence::Redo, TAction::Redo},
-    {QKeySequence::SelectAll, TAction::SelectAll}, {QKeySequence::Copy, TAction::Copy},
-    {QKeySequence::Paste, TAction::Paste},         {QKeySequence::Cut, TAction::Cut},
+    {QKeySequence::Undo, [](TEdit& edit) { edit.undo(); }, false},
+    {QKeySequence::Redo, [](TEdit& edit) { edit.redo(); }, false},
+    {QKeySequence::SelectAll, [](TEdit& edit) { edit.selectAll(); }, true},
+    {QKeySequence::Copy, [](TEdit& edit) { edit.copy(); }, false},
+    {QKeySequence::Paste, [](TEdit& edit) { edit.paste(); }, false},
+    {QKeySequence::Cut, [](TEdit& edit) { edit.cut(); }, false},
 };
 
 const TKeyMovement KeyMovements[] = {
-    {QKeySequence::Delete, TTarget::NextCharacter, TMotion::Remove},
-    {QKeySequence::DeleteEndOfLine, TTarget::End, TMotion::Remove},
-    {QKeySequence::DeleteStartOfWord, TTarget::PreviousWord, TMotion::Remove},
-    {QKeySequence::DeleteEndOfWord, TTarget::NextWord, TMotion::Remove},
-    {QKeySequence::MoveToNextChar, TTarget::NextCharacter, TMotion::Move},
-    {QKeySequence::MoveToPreviousChar, TTarget::PreviousCharacter, TMotion::Move},
-    {QKeySequence::SelectNextChar, TTarget::NextCharacter, TMotion::Select},
-    {QKeySequence::SelectPreviousChar, TTarget::PreviousCharacter, TMotion::Select},
-    {QKeySequence::MoveToNextWord, TTarget::NextWord, TMotion::Move},
-    {QKeySequence::MoveToPreviousWord, TTarget::PreviousWord, TMotion::Move},
-    {QKeySequence::SelectNextWord, TTarget::NextWord, TMotion::Select},
-    {QKeySequence::SelectPreviousWord, TTarget::PreviousWord, TMotion::Select},
+    {QKeySequence::Delete, TReach::Character, +1, TMotion::Remove},
+    {QKeySequence::DeleteEndOfLine, TReach::Line, +1, TMotion::Remove},
+    {QKeySequence::DeleteStartOfWord, TReach::Word, -1, TMotion::Remove},
+    {QKeySequence::DeleteEndOfWord, TReach::Word, +1, TMotion::Remove},
+    {QKeySequence::MoveToNextChar, TReach::Character, +1, TMotion::Move},
+    {QKeySequence::MoveToPreviousChar, TReach::Character, -1, TMotion::Move},
+    {QKeySequence::SelectNextChar, TReach::Character, +1, TMotion::Select},
+    {QKeySequence::SelectPreviousChar, TReach::Character, -1, TMotion::Select},
+    {QKeySequence::MoveToNextWord, TReach::Word, +1, TMotion::Move},
+    {QKeySequence::MoveToPreviousWord, TReach::Word, -1, TMotion::Move},
+    {QKeySequence::SelectNextWord, TReach::Word, +1, TMotion::Select},
+    {QKeySequence::SelectPreviousWord, TReach::Word, -1, TMotion::Select},
     // One line: its start and end are the block's and the document's too.
-    {QKeySequence::MoveToStartOfLine, TTarget::Start, TMotion::Move},
-    {QKeySequence::MoveToStartOfBlock, TTarget::Start, TMotion::Move},
-    {QKeySequence::MoveToStartOfDocument, TTarget::Start, TMotion::Move},
-    {QKeySequence::MoveToEndOfLine, TTarget::End, TMotion::Move},
-    {QKeySequence::MoveToEndOfBlock, TTarget::End, TMotion::Move},
-    {QKeySequence::MoveToEndOfDocument, TTarget::End, TMotion::Move},
-    {QKeySequence::SelectStartOfLine, TTarget::Start, TMotion::Select},
-    {QKeySequence::SelectStartOfBlock, TTarget::Start, TMotion::Select},
-    {QKeySequence::SelectStartOfDocument, TTarget::Start, TMotion::Select},
-    {QKeySequence::SelectEndOfLine, TTarget::End, TMotion::Select},
-    {QKeySequence::SelectEndOfBlock, TTarget::End, TMotion::Select},
-    {QKeySequence::SelectEndOfDocument, TTarget::End, TMotion::Select},
+    {QKeySequence::MoveToStartOfLine, TReach::Line, -1, TMotion::Move},
+    {QKeySequence::MoveToStartOfBlock, TReach::Line, -1, TMotion::Move},
+    {QKeySequence::MoveToStartOfDocument, TReach::Line, -1, TMotion::Move},
+    {QKeySequence::MoveToEndOfLine, TReach::Line, +1, TMotion::Move},
+    {QKeySequence::MoveToEndOfBlock, TReach::Line, +1, TMotion::Move},
+    {QKeySequence::MoveToEndOfDocument, TReach::Line, +1, TMotion::Move},
+    {QKeySequence::SelectStartOfLine, TReach::Line, -1, TMotion::Select},
+    {QKeySequence::SelectStartOfBlock, TReach::Line, -1, TMotion::Select},
+    {QKeySequence::SelectStartOfDocument, TReach::Line, -1, TMotion::Select},
+    {QKeySequence::SelectEndOfLine, TReach::Line, +1, TMotion::Select},
+    {QKeySequence::SelectEndOfBlock, TReach::Line, +1, TMotion::Select},
+    {QKeySequence::SelectEndOfDocument, TReach::Line, +1, TMotion::Select},
 };
 
 // Whether the box answers a key press itself.
@@ -98,50 +102,17 @@ bool Answers(const QKeyEvent* event) {
 } // namespace
 
 bool TEdit::RunKey(const QKeyEvent* event) {
-    if (const TKeyAction* row = Matching(KeyActions, event)) {
-        switch (row->Action) {
-        case TAction::Undo:
-            undo();
-            break;
-        case TAction::Redo:
-            redo();
-            break;
-        case TAction::SelectAll:
-            selectAll();
+    if (const TKeyAction* action = Matching(KeyActions, event)) {
+        action->Run(*this);
+        if (action->Selects) {
             CopyToSelection();
-            break;
-        case TAction::Copy:
-            copy();
-            break;
-        case TAction::Paste:
-            paste();
-            break;
-        case TAction::Cut:
-            cut();
-            break;
         }
     } else if (const TKeyMovement* movement = Matching(KeyMovements, event)) {
-        const qsizetype cursor = Line.Cursor();
-        qsizetype target = cursor;
-        switch (movement->Target) {
-        case TTarget::NextCharacter:
-            target = Placed().Step(cursor, +1, QTextLayout::SkipCharacters);
-            break;
-        case TTarget::PreviousCharacter:
-            target = Placed().Step(cursor, -1, QTextLayout::SkipCharacters);
-            break;
-        case TTarget::NextWord:
-            target = Placed().Step(cursor, +1, QTextLayout::SkipWords);
-            break;
-        case TTarget::PreviousWord:
-            target = Placed().Step(cursor, -1, QTextLayout::SkipWords);
-            break;
-        case TTarget::Start:
-            target = 0;
-            break;
-        case TTarget::End:
-            target = Line.Text().size();
-            break;
+        qsizetype target = movement->Direction > 0 ? Line.Text().size() : 0;
+        if (movement->Reach != TReach::Line) {
+            target = Placed().Step(Line.Cursor(), movement->Direction,
+                                   movement->Reach == TReach::Word ? QTextLayout::SkipWords
+                                                                   : QTextLayout::SkipCharacters);
         }
         if (movement->Motion == TMotion::Remove) {
             RemoveByKey(target);
@@ -190,7 +161,7 @@ void TEdit::RemoveByKey(qsizetype position) {
     if (hasSelectedText()) {
         insert({});
     } else if (position != Line.Cursor()) {
-        Replace(std::min(position, Line.Cursor()), std::abs(position - Line.Cursor()), {}, false);
+        replace(std::min(position, Line.Cursor()), std::abs(position - Line.Cursor()), {});
     }
 }
 
@@ -307,16 +278,12 @@ void TEdit::StartDrag() {
     // Moved elsewhere: the text leaves the box (a move within it is the drop's business).
     if (action == Qt::MoveAction && drag->target() != this &&
         QStringView(Line.Text()).mid(start, dragged.size()) == dragged) {
-        Replace(start, dragged.size(), {}, false);
+        replace(start, dragged.size(), {});
     }
 }
 
 void TEdit::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasText()) {
-        event->acceptProposedAction();
-        DropAt = cursorPositionAt(event->position().toPoint());
-        update();
-    }
+    dragMoveEvent(event); // entering is the first move over the box
 }
 
 void TEdit::dragMoveEvent(QDragMoveEvent* event) {
@@ -348,7 +315,7 @@ void TEdit::dropEvent(QDropEvent* event) {
             event->ignore(); // onto itself
             return;
         }
-        Replace(start, end - start, {}, false);
+        replace(start, end - start, {});
         if (at > end) {
             at -= end - start;
         }
