@@ -55,7 +55,6 @@ void TPicture::Draw(const TPressFound& press, double width, double plotHeight, c
     const double right = width - (InInset ? 12 : std::floor(36 * grown));
     const double top = InInset ? 24 : std::floor(16 * grown);
     const double bottom = plotHeight - (InInset ? 28 : std::floor(34 * grown));
-    const TBox plot{left, top, right - left, bottom - top};
 
     // The angles that the table lists: each run with the nearest misses beside it, or for a
     // press that passes none the misses nearest to passing, to show how far they fall short.
@@ -93,7 +92,10 @@ void TPicture::Draw(const TPressFound& press, double width, double plotHeight, c
         xHigh = window->XHigh;
         yLow = window->YLow;
         yHigh = window->YHigh;
+    } else if (style.SameScale) {
+        OneScale(sampled, S, xLow, xHigh, yLow, yHigh, right - left, bottom - top);
     }
+    const TBox plot{left, top, right - left, bottom - top};
 
     // Extended distances and heights to the picture's pixels: always finite, however large.
     // In an inset, each arc exact as far as it comes near it (its clip keeps the drawing inside).

@@ -21,9 +21,11 @@
 
 namespace trajectory::picture {
 
-// How a picture is drawn beyond its size: the language of its words.
+// How a picture is drawn beyond its size: the language of its words, and whether a metre is as
+// long across as up (else each axis is scaled to fill the plot).
 struct TPictureStyle {
     explain::TLanguage Language = explain::TLanguage::English;
+    bool SameScale = false;
 };
 
 // The inset beside a picture whose gap is small against the drawing or whose paths are too close

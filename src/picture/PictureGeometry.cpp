@@ -103,4 +103,27 @@ TPixelArc PixelArc(const TSampled& s, Extended from, Extended to, Extended S, co
             {sx(to), sy(heightAt(to))}};
 }
 
+void OneScale(std::vector<TSampled>& sampled, Extended S, Extended xLow, Extended& xHigh,
+              Extended yLow, Extended& yHigh, double width, double height) {
+    const Extended across = (xHigh - xLow) / width; // metres a pixel
+    const Extended up = (yHigh - yLow) / height;
+    if (!(across > 0 && up > 0 && std::isfinite(across) && std::isfinite(up))) {
+        return;
+    }
+    if (across >= up) {
+        yHigh = yLow + across * height;
+        return;
+    }
+    for (const TSampled& s : sampled) {
+        TSampled whole = s;
+        whole.ArcCount = 0;
+        yHigh = std::max(yHigh, Sampled(whole, S, whole.Landing) * 1.06L);
+    }
+    xHigh = xLow + (yHigh - yLow) / height * width;
+    for (TSampled& s : sampled) {
+        s.ArcCount = 0;
+        Sampled(s, S, xHigh);
+    }
+}
+
 } // namespace trajectory::picture

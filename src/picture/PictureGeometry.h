@@ -9,6 +9,7 @@
 #include "PressTable.h"
 
 #include <utility>
+#include <vector>
 
 namespace trajectory::picture {
 
@@ -52,6 +53,13 @@ TSampled Measured(explain::TShownAngle angle, double v0, Extended S);
 // A path as arcs of its parabola, exactly: from the launch to S, and from S to where it lands or
 // leaves at the right (or the one arc to where it lands short of S). Returns its highest point.
 Extended Sampled(TSampled& s, Extended S, Extended xHigh);
+
+// One metre as long across as up on a plot of width x height pixels: where a metre across is
+// the longer, the heights' range grown upwards; else the distances' range grown to the right,
+// the heights' as far as the paths rise before they land, and the paths sampled again for the
+// new distances. What the ranges held stays in view.
+void OneScale(std::vector<TSampled>& sampled, Extended S, Extended xLow, Extended& xHigh,
+              Extended yLow, Extended& yHigh, double width, double height);
 
 // A part of a path to draw: its parabola between two distances, with its heights there and
 // halfway, in pixels.

@@ -649,6 +649,65 @@ TEST(PictureInset, PresentExactlyWhenTheGapNeedsIt) {
     }
 }
 
+// The choice of one scale: a metre as long across (from the launch to the gap) as up (the gap's
+// height), to the markup's hundredth of a pixel, however the press's ranges lie; every path of
+// the picture as it was still drawn, within the picture. Without it, each axis fills the plot.
+TEST(Picture, SameScaleOnBothAxes) {
+    const struct {
+        const char* v0;
+        const char* s;
+        const char* h;
+    } cases[] = {
+        {"20", "30", "5"},                 // wider than high: the heights' range grows
+        {"30", "91", "0.5"},               // the same, with its inset
+        {"100", "10", "1000"},             // far higher than wide: the plot made narrower
+        {"1e155", "1e306", "1e307"},       // as large as a double goes
+        {"20", "30", "4.124081263576351"}, // a path through the gap's top
+    };
+    for (const auto& c : cases) {
+        const TPressFound found = Pressed(c.v0, c.s, c.h);
+        const double S = std::stod(c.s);
+        const double H = std::stod(c.h);
+        for (const double width : {344.0, 532.0, 1100.0}) {
+            SCOPED_TRACE(std::string(c.v0) + " / " + c.s + " / " + c.h + " at " +
+                         std::to_string(width));
+            const double height = std::min(width * 0.62, 640.0);
+            const TPicture filled(found, width, height, '.');
+            TPicture same(found, width, height, '.', TPictureStyle{{}, true});
+            ASSERT_FALSE(same.Paths().empty());
+            const auto [x, ends] = GapEnds(same.Svg(), "PictureGap");
+            ASSERT_EQ(ends.size(), 2U);
+            const double launch = same.Paths().front().Points.front().X; // distance 0
+            const double up = (ends[0] - ends[1]) / H;                   // pixels a metre
+            // Each of the three ends rounded to 0.01 pixel.
+            EXPECT_NEAR(x - launch, S * up, 0.02 * (1 + S / H));
+            std::vector<int> angles;
+            for (const TDrawnPath& path : same.Paths()) {
+                angles.push_back(path.Angle);
+                for (const TPoint& p : path.Points) {
+                    EXPECT_TRUE(p.X >= 0 && p.X <= width && p.Y >= 0 && p.Y <= height)
+                        << path.Angle << "° at " << p.X << ", " << p.Y;
+                }
+            }
+            std::vector<int> before;
+            for (const TDrawnPath& path : filled.Paths()) {
+                before.push_back(path.Angle);
+            }
+            EXPECT_EQ(angles, before);
+            same.DrawInset(found, '.');
+            if (!same.InsetSvg().empty()) {
+                EXPECT_GE(same.InsetMagnification(), 2);
+            }
+        }
+    }
+    // Filling the plot, the press of 20, 30, 5 has more pixels to a metre up than across.
+    const TPressFound found = Pressed("20", "30", "5");
+    const TPicture filled(found, 532, 330, '.');
+    const auto [x, ends] = GapEnds(filled.Svg(), "PictureGap");
+    const double launch = filled.Paths().front().Points.front().X;
+    EXPECT_GT((ends[0] - ends[1]) / 5, 1.2 * (x - launch) / 30);
+}
+
 // The words in the reader's language, with the numbers in the regional format; the saved
 // picture's too.
 TEST(Picture, WordsInTheReadersLanguage) {
