@@ -80,6 +80,7 @@ enum class TText : std::uint8_t {
     PictureInset, // {1}: how many times the inset magnifies
     PictureHint,
     PictureSave,
+    PictureSameScale,
     PictureName,
 };
 

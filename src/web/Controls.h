@@ -28,6 +28,7 @@ enum class THandler {
     PicturePointerLeft,
     PictureSaveClicked,
     PictureResized,
+    PictureSameScaleChanged,
     TableEvent, // the table's, by its kind of event
     ErrorDialogOk,
     ErrorDialogCancel,

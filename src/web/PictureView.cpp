@@ -44,7 +44,7 @@ TPictureView::TPictureView(TTableView& table)
     : Table(table), Area(ElementById("PictureArea")), Drawing(ElementById("PictureDrawing")),
       Inset(ElementById("PictureInset")), Caption(ElementById("PictureCaption")),
       Window(ElementById("PictureWindow")), Readout(ElementById("PictureReadout")),
-      SaveLink(ElementById("PictureSave")) {
+      SaveLink(ElementById("PictureSave")), SameScale(ElementById("PictureSameScale")) {
     // A copy of the page without the picture (for a worksheet, or a benchmark's baseline)
     // works as a form alone.
     if (Area.isNull()) {
@@ -57,10 +57,12 @@ TPictureView::TPictureView(TTableView& table)
                     std::string(explain::LanguageTag(Language)));
     Area.call<void>("setAttribute", std::string("aria-label"), text(TText::PictureName));
     SaveLink.set("textContent", text(TText::PictureSave));
+    ElementById("PictureSameScaleText").set("textContent", text(TText::PictureSameScale));
     Listen(Drawing, "pointermove", THandler::PicturePointerMoved);
     Listen(Drawing, "pointerdown", THandler::PicturePointerMoved);
     Listen(Drawing, "pointerleave", THandler::PicturePointerLeft);
     Listen(SaveLink, "click", THandler::PictureSaveClicked);
+    Listen(SameScale, "change", THandler::PictureSameScaleChanged);
     Listen(emscripten::val::global("window"), "resize", THandler::PictureResized);
 }
 
@@ -73,15 +75,19 @@ void TPictureView::Show(const TPressFound& press) {
     Draw();
 }
 
+// The reader's language, and the scale that the reader chose.
+picture::TPictureStyle TPictureView::Style() const {
+    return {Language, SameScale["checked"].as<bool>()};
+}
+
 // Drawn at the width it is shown at, so that its texts keep their size, and again at its new
 // width when the window's changes.
 void TPictureView::Draw() {
     Width = std::max(240.0, Drawing["clientWidth"].as<double>());
     const double height = std::clamp(Width * 0.62, 220.0, 640.0);
     Hot = -1;
-    Picture.emplace(*Pressed, Width, height, FormatSettings.DecimalSeparator,
-                    picture::TPictureStyle{Language});
-    Picture->DrawInset(*Pressed, FormatSettings.DecimalSeparator, picture::TPictureStyle{Language});
+    Picture.emplace(*Pressed, Width, height, FormatSettings.DecimalSeparator, Style());
+    Picture->DrawInset(*Pressed, FormatSettings.DecimalSeparator, Style());
     Drawing.set("innerHTML", Picture->Svg());
     Inset.set("innerHTML", Picture->InsetSvg());
     Inset.set("hidden", Picture->InsetSvg().empty());
@@ -166,8 +172,7 @@ void TPictureView::Save() {
     if (!Pressed) {
         return;
     }
-    const TPicture file = TPicture::ForFile(*Pressed, FormatSettings.DecimalSeparator,
-                                            picture::TPictureStyle{Language});
+    const TPicture file = TPicture::ForFile(*Pressed, FormatSettings.DecimalSeparator, Style());
     SaveLink.set("href",
                  "data:image/svg+xml;charset=utf-8," +
                      emscripten::val::global("encodeURIComponent")(file.Svg()).as<std::string>());
@@ -187,6 +192,13 @@ void TPictureView::SaveClicked(const emscripten::val& /*event*/) {
 // Drawn again for the picture's new width.
 void TPictureView::Resized(const emscripten::val& /*event*/) {
     if (Pressed && !Area["hidden"].as<bool>() && Drawing["clientWidth"].as<double>() != Width) {
+        Draw();
+    }
+}
+
+// Drawn again with a metre as long across as up, or each axis filling the plot.
+void TPictureView::SameScaleChanged(const emscripten::val& /*event*/) {
+    if (Pressed) {
         Draw();
     }
 }

@@ -40,12 +40,14 @@ public:
     void PointerLeft(const emscripten::val& event);
     void SaveClicked(const emscripten::val& event);
     void Resized(const emscripten::val& event);
+    void SameScaleChanged(const emscripten::val& event);
 
 private:
     // tell: whether the table is told (not when the choice came from it).
     void Highlight(int path, bool tell = true);
     void Save();
     void Draw();
+    picture::TPictureStyle Style() const;
 
     TTableView& Table;
     emscripten::val Area;
@@ -55,6 +57,7 @@ private:
     emscripten::val Window; // the press in a sentence: the passing angles, or why none pass
     emscripten::val Readout;
     emscripten::val SaveLink;
+    emscripten::val SameScale;          // the choice of a metre as long across as up
     std::optional<TPressFound> Pressed; // what the picture shows, drawn again for a file
     std::optional<picture::TPicture> Picture;
     double Width = 0;

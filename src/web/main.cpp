@@ -50,6 +50,8 @@ constexpr TEntry Entries[] = {
     {THandler::PictureSaveClicked, TKind::Window,
      [](int, const val& e) { Form1->Picture.SaveClicked(e); }},
     {THandler::PictureResized, TKind::Window, [](int, const val& e) { Form1->Picture.Resized(e); }},
+    {THandler::PictureSameScaleChanged, TKind::Window,
+     [](int, const val& e) { Form1->Picture.SameScaleChanged(e); }},
     {THandler::TableEvent, TKind::Window,
      [](int kind, const val& e) { Form1->TableEvent(kind, e); }},
     {THandler::ErrorDialogOk, TKind::Dialog,

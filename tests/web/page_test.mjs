@@ -145,9 +145,10 @@ const tests = {
       }
       // The edit boxes: the browser's own text input, with no limit, no filter, no numeric-only
       // keyboard and nothing corrected or capitalised.
-      assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll("input")].map((e) =>
-        [e.type, e.maxLength, e.inputMode, e.pattern, e.autocomplete, e.spellcheck,
-         e.getAttribute("autocorrect"), e.autocapitalize])),
+      assert.deepEqual(await page.evaluate(() =>
+        [...document.querySelectorAll("main input")].map((e) =>
+          [e.type, e.maxLength, e.inputMode, e.pattern, e.autocomplete, e.spellcheck,
+           e.getAttribute("autocorrect"), e.autocapitalize])),
         Array(3).fill(["text", -1, "", "", "off", false, "off", "none"]));
       // The client area, and nothing outside it: no scroll bar.
       assert.deepEqual(await page.evaluate(() => {

@@ -391,6 +391,61 @@ const tests = {
     await page.context().close();
   },
 
+  async sameScale(browser) {
+    // The choice of one scale: a metre across from the launch to the gap as long on screen as a
+    // metre up the gap; drawn again at once, for every press after it and on resize, and in the
+    // saved file; without it, each axis fills the plot.
+    const page = await open(browser, Page, { locale: "en-US" });
+    // Pixels a metre across and up, from a drawing's markup: the first path's launch (its
+    // distance 0), the gap's ends (0 and H) at S.
+    const scales = (svg, S, H) => {
+      const [x0] = svg.querySelector("path[role=graphics-symbol]").getAttribute("d")
+        .match(/^M(-?[\d.]+)/).slice(1).map(Number);
+      const [bottom, top] = [...svg.querySelectorAll("#PictureGap circle")]
+        .map((c) => [Number(c.getAttribute("cx")), Number(c.getAttribute("cy"))]);
+      return [(bottom[0] - x0) / S, (bottom[1] - top[1]) / H];
+    };
+    const shown = (S, H) => page.evaluate(({ source, S, H }) =>
+      eval(source)(document.querySelector("#PictureDrawing svg"), S, H),
+    { source: scales.toString(), S, H });
+    const appended = await pressed(page, ["20", "30", "5"]);
+    const [across, up] = await shown(30, 5);
+    assert.ok(up > 1.2 * across, `${across} and ${up} pixels a metre`);
+    const choice = page.getByLabel("Same scale on both axes");
+    assert.equal(await choice.isChecked(), false);
+    await choice.check();
+    await page.waitForFunction((before) => document.querySelector("#PictureDrawing path")
+      .getAttribute("d") !== before, await page.locator("#PictureDrawing path[id]").first()
+      .getAttribute("d"));
+    const same = (scale, what) =>
+      assert.ok(Math.abs(scale[0] / scale[1] - 1) < 0.01, `${what}: ${scale.join(" and ")}`);
+    same(await shown(30, 5), "20 / 30 / 5");
+    agrees(await drawn(page), appended, "one scale");
+    for (const [fields, S, H] of [[["100", "10", "1000"], 10, 1000],
+                                  [["30", "91", "0.5"], 91, 0.5]]) {
+      const angles = await pressed(page, fields);
+      agrees(await drawn(page), angles, fields.join(" / "));
+      same(await shown(S, H), fields.join(" / "));
+    }
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.waitForFunction(() => Math.abs(document.querySelector("#PictureDrawing svg")
+      .getBoundingClientRect().width - document.querySelector("#PictureDrawing svg")
+      .getAttribute("width")) < 1);
+    same(await shown(91, 0.5), "wider");
+    const file = await saved(page);
+    assert.equal(file.error, null);
+    same(await page.evaluate(({ source, text }) => eval(source)(new DOMParser()
+      .parseFromString(text, "image/svg+xml").documentElement, 91, 0.5),
+    { source: scales.toString(), text: file.text }), "saved");
+    // Off again: as before.
+    await choice.uncheck();
+    await press(page, ["20", "30", "5"]);
+    const [a, u] = await shown(30, 5);
+    assert.ok(u > 1.2 * a, `${a} and ${u} pixels a metre`);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  },
+
   async russian(browser) {
     // A reader whose browser prefers Russian: the picture's words in Russian, marked so, the
     // inset's too; the form's own texts as they are; axe finds nothing.
@@ -405,6 +460,7 @@ const tests = {
     assert.equal(await page.locator("#PictureConvention").textContent(),
                  "g = 9,81 м/с²; углы переведены в радианы с π = 3,14, как в калькуляторе.");
     assert.equal(await page.locator("#PictureSave").textContent(), "Сохранить рисунок как SVG");
+    assert.equal(await page.getByLabel("Одинаковый масштаб по обеим осям").isChecked(), false);
     assert.match(picture.paths.find((p) => !p.dashed).name, /^\d+°: высота \d+,\d+ м при S = 91 м/);
     const inset = await drawn(page, "#PictureInset svg");
     assert.match(inset.title, /^Промежуток у S, увеличение ×\d+(,\d+)?$/);

@@ -368,8 +368,10 @@ const tests = {
       assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll(
         "#PictureDrawing .hot")].map((p) => p.id)), ["Path23"]);
       // The picture's controls, then the table's.
-      await typed(page, ["Tab"]);
-      assert.deepEqual(await focused(), ["PictureSave", true]);
+      for (const id of ["PictureSameScale", "PictureSave"]) {
+        await typed(page, ["Tab"]);
+        assert.deepEqual(await focused(), [id, true]);
+      }
       await typed(page, ["Tab"]);
       assert.deepEqual(await focused(), ["PictureDrawing", true]);
       await typed(page, ["F6", "Down", "Down"]);
