@@ -59,6 +59,23 @@ bool Crosses(const TBox& box, TPoint a, TPoint b) noexcept {
     return false;
 }
 
+// The box around a path's points, grown by far more than the rounding of the clipping's
+// arithmetic: a box that misses it lies on none of the path's segments.
+TBox Around(const std::vector<TPoint>& points) noexcept {
+    constexpr double Slack = 1e-6;
+    double left = points.empty() ? 0 : points.front().X;
+    double right = left;
+    double top = points.empty() ? 0 : points.front().Y;
+    double bottom = top;
+    for (const TPoint& p : points) {
+        left = std::min(left, p.X);
+        right = std::max(right, p.X);
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    return {left - Slack, top - Slack, right - left + 2 * Slack, bottom - top + 2 * Slack};
+}
+
 } // namespace
 
 std::vector<std::size_t> LabelOrder(const std::vector<TDrawnPath>& paths, const TScanRecord& scan) {
@@ -80,6 +97,29 @@ std::vector<TLabel> PlacedLabels(const std::vector<TDrawnPath>& paths,
                                  double gapX, double fontSize) {
     std::vector<TLabel> labels;
     std::vector<TPoint> places;
+    std::vector<TBox> around(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        around[i] = Around(paths[i].Points);
+    }
+    // A place is free of the paths when it lies on none but its own. The path that took the
+    // last place is asked first: the places along a path go a few pixels at a time, and where
+    // one lies on another path, the next mostly lies on the same.
+    std::size_t blocking = 0;
+    const auto onOther = [&](const TBox& box, std::size_t own, std::size_t i) {
+        return i != own && Overlap(box, around[i]) && OnPath(box, paths[i].Points);
+    };
+    const auto freeOfPaths = [&](const TBox& box, std::size_t own) {
+        if (blocking < paths.size() && onOther(box, own, blocking)) {
+            return false;
+        }
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            if (i != blocking && onOther(box, own, i)) {
+                blocking = i;
+                return false;
+            }
+        }
+        return true;
+    };
     for (std::size_t n = 0; n < priority.size(); ++n) {
         const TDrawnPath& path = paths[priority[n]];
         const double width = fontSize * (0.62 * (path.Angle < 10 ? 1 : 2) + 0.5);
@@ -118,9 +158,7 @@ std::vector<TLabel> PlacedLabels(const std::vector<TDrawnPath>& paths,
                     const bool free =
                         std::none_of(labels.begin(), labels.end(),
                                      [&](const TLabel& l) { return Overlap(l.Box, margin); }) &&
-                        std::none_of(paths.begin(), paths.end(), [&](const TDrawnPath& other) {
-                            return &other != &path && OnPath(margin, other.Points);
-                        });
+                        freeOfPaths(margin, priority[n]);
                     if (free) {
                         labels.push_back({priority[n], box});
                         placed = true;
