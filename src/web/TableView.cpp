@@ -4,8 +4,11 @@
 #include "Controls.h"
 #include "NumberEntry.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace trajectory::web {
 
@@ -39,31 +42,90 @@ TTableView::TTableView(explain::TLanguage language)
     Listen(SaveLink, "click", THandler::TableEvent, SaveClicked);
 }
 
+namespace {
+
+// A row as the page shows it: its cells' texts, then its class ("pass" or "miss").
+constexpr std::size_t Columns = explain::ColumnCount;
+constexpr std::size_t RowFields = Columns + 1;
+
+// A row's markup, as the page's table holds it.
+std::string RowMarkup(const std::string* fields) {
+    std::string row = "<tr class=\"" + fields[Columns] + "\" data-angle=\"" + fields[0] +
+                      "\"><th scope=\"row\">" + fields[0] + "</th>";
+    for (std::size_t i = 1; i < Columns; ++i) {
+        // The table's own texts and figures: none holds a character that markup reserves.
+        row += "<td>" + fields[i] + "</td>";
+    }
+    return row + "</tr>";
+}
+
+} // namespace
+
+// The rows that the page holds already stay, and of their cells only the texts that differ from
+// the last press's are set, in the text that each cell holds: the browser lays out and paints
+// again what changed rather than a new table, which for the 91 rows of a press costs more than
+// everything else the press does. Rows beyond the last press's are added, those it no longer
+// has taken away.
 void TTableView::Show(const TPressFound& press) {
     if (Area.isNull()) {
         return;
     }
     Table.emplace(press.Scan, Language, FormatSettings.DecimalSeparator);
-    Current = -1;
-    std::string rows;
-    for (std::size_t row = 0; row < Table->Rows().size(); ++row) {
-        const std::string angle = Table->Cell(row, 0);
-        rows += Table->Rows()[row].Passes ? "<tr class=\"pass\" data-angle=\""
-                                          : "<tr class=\"miss\" data-angle=\"";
-        rows += angle;
-        rows += "\"><th scope=\"row\">";
-        rows += angle;
-        rows += "</th>";
-        for (std::size_t i = 1; i < explain::ColumnCount; ++i) {
-            rows += "<td>";
-            rows += Table->Cell(row, i);
-            rows += "</td>";
-        }
-        rows += "</tr>";
+    const val rows = Rows["rows"];
+    if (Current >= 0) {
+        rows[Current].call<void>("removeAttribute", std::string("aria-current"));
     }
-    Rows.set("innerHTML", rows);
+    Current = -1;
+    const std::size_t count = Table->Rows().size();
+    std::vector<std::string> shown;
+    shown.reserve(count * RowFields);
+    for (std::size_t row = 0; row < count; ++row) {
+        for (std::size_t i = 0; i < Columns; ++i) {
+            shown.push_back(Table->Cell(row, i));
+        }
+        shown.push_back(Table->Rows()[row].Passes ? "pass" : "miss");
+    }
+    const std::size_t before = Shown.size() / RowFields;
+    const std::size_t kept = std::min(count, before);
+    for (std::size_t row = 0; row < kept; ++row) {
+        const std::string* now = &shown[row * RowFields];
+        const std::string* was = &Shown[row * RowFields];
+        if (std::equal(now, now + RowFields, was)) {
+            continue;
+        }
+        val element = rows[static_cast<int>(row)];
+        if (now[Columns] != was[Columns]) {
+            element.set("className", now[Columns]);
+        }
+        if (now[0] != was[0]) {
+            element["dataset"].set("angle", now[0]);
+        }
+        const val cells = element["cells"];
+        for (std::size_t i = 0; i < Columns; ++i) {
+            if (now[i] != was[i]) {
+                val cell = cells[static_cast<int>(i)];
+                val text = cell["firstChild"];
+                if (text.isNull()) {
+                    cell.set("textContent", now[i]);
+                } else {
+                    text.set("data", now[i]);
+                }
+            }
+        }
+    }
+    std::string added;
+    for (std::size_t row = kept; row < count; ++row) {
+        added += RowMarkup(&shown[row * RowFields]);
+    }
+    if (!added.empty()) {
+        Rows.call<void>("insertAdjacentHTML", std::string("beforeend"), added);
+    }
+    for (std::size_t row = count; row < before; ++row) {
+        Rows.call<void>("deleteRow", -1);
+    }
+    Shown = std::move(shown);
     Caption.set("textContent", Table->Caption());
-    Area.set("hidden", Table->Rows().empty());
+    Area.set("hidden", count == 0);
 }
 
 void TTableView::Mark(std::int32_t angle) {

@@ -18,7 +18,8 @@ import { chromium } from "playwright-core";
 const Page = fileUrl(join(process.env.TRAJECTORY_WEB_DIR, "trajectory.html"));
 
 // The table as a reader finds it: its caption, the header cells with their scope, and each row
-// with its header cell, its cells' texts and whether it is marked as the chosen one.
+// with its header cell, its cells' texts, whether it is marked as the chosen one, and the angle
+// and the kind (passing or not) that the page gave it.
 const table = (page) => page.evaluate(() => {
   const area = document.getElementById("TableArea");
   const t = document.querySelector("#TableArea table");
@@ -30,6 +31,7 @@ const table = (page) => page.evaluate(() => {
       head: [r.cells[0].tagName, r.cells[0].scope],
       cells: [...r.cells].map((c) => c.textContent),
       current: r.getAttribute("aria-current") === "true",
+      angle: r.dataset.angle, kind: r.className,
     })),
   };
 });
@@ -123,7 +125,8 @@ const tests = {
   // A row for every angle appended and for each nearest one that was not, passing exactly as
   // Label8 lists them, or where none passes the nearest misses; every figure of the rows in its
   // column; a path drawn for each row (but 0°), at the height at S of its row where it reaches
-  // S, the failing rows dashed.
+  // S, the failing rows dashed. Each press follows one with other rows, one of them chosen:
+  // the new rows are all the new press's, none chosen.
   async agreesWithLabel8AndThePicture(browser) {
     const page = await open(browser, Page, { locale: "en-US" });
     const presses = [["20", "30", "5"], ["20", "10", "8"], ["30", "91", "0.5"],
@@ -141,6 +144,8 @@ const tests = {
       for (const row of t.rows) {
         assert.deepEqual(row.head, ["TH", "row"]);
         assert.equal(row.current, false);
+        assert.deepEqual([row.angle, row.kind],
+                         [row.cells[0], row.cells[1] === "passes" ? "pass" : "miss"]);
         const a = Number(row.cells[0]);
         // Each run's neighbours, and nothing else that fails (where some angle passes).
         if (row.cells[1] !== "passes") {
@@ -177,6 +182,8 @@ const tests = {
                                                       "none"]).sort((a, b) => a[0] - b[0]));
       assert.deepEqual(paths, t.rows.filter((r) => r.cells[0] !== "0")
         .map((r) => [Number(r.cells[0]), r.cells[1] !== "passes"]), fields.join());
+      await page.locator("#TableRows tr").last().click();
+      assert.ok((await table(page)).rows.at(-1).current, fields.join());
     }
     // A throw too slow for S: its three misses drawn, each coming down short of S.
     await press(page, ["5", "30", "5"]);
