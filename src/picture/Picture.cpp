@@ -189,11 +189,13 @@ void TPicture::Draw(const TPressFound& press, double width, double plotHeight, c
     MetresPerPixel_ = (yHigh - yLow) / (bottom - top);
 }
 
-int TPicture::PathNear(TPoint point, double within) const {
+namespace {
+
+int Nearest(const std::vector<TDrawnPath>& paths, TPoint point, double within) {
     int nearest = -1;
     double best = within;
-    for (std::size_t i = 0; i < Paths_.size(); ++i) {
-        const std::vector<TPoint>& points = Paths_[i].Points;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::vector<TPoint>& points = paths[i].Points;
         if (points.empty() || point.X < points.front().X || point.X > points.back().X) {
             continue;
         }
@@ -206,13 +208,30 @@ int TPicture::PathNear(TPoint point, double within) const {
         }
         const double distance = std::fabs(y - point.Y);
         // The passing paths before their neighbours where both are as near.
-        if (distance < best || (distance == best && nearest >= 0 && Paths_[i].Passes &&
-                                !Paths_[static_cast<std::size_t>(nearest)].Passes)) {
+        if (distance < best || (distance == best && nearest >= 0 && paths[i].Passes &&
+                                !paths[static_cast<std::size_t>(nearest)].Passes)) {
             best = distance;
             nearest = static_cast<int>(i);
         }
     }
     return nearest;
+}
+
+} // namespace
+
+int TPicture::PathNear(TPoint point, double within) const {
+    return Nearest(Paths_, point, within);
+}
+
+int TPicture::InsetPathNear(TPoint point, double within) const {
+    return Nearest(InsetPaths_, point, within);
+}
+
+TPoint TPicture::AtGap(int path) const {
+    const std::vector<TPoint>& points = Paths_[static_cast<std::size_t>(path)].Points;
+    const auto at = std::find_if(points.begin(), points.end(),
+                                 [this](const TPoint& p) { return p.X >= Gap_.X; });
+    return at != points.end() ? *at : points.back();
 }
 
 } // namespace trajectory::picture

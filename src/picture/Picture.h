@@ -76,8 +76,12 @@ public:
     const std::vector<TLabel>& InsetLabels() const noexcept { return InsetLabels_; }
 
     // The drawn path nearest to a point, at most `within` pixels above or below it, as an index
-    // into Paths(); -1 where there is none.
+    // into Paths(); -1 where there is none. In the inset's pixels, as an index into InsetPaths().
     int PathNear(TPoint point, double within) const;
+    int InsetPathNear(TPoint point, double within) const;
+    // Where a drawn path (an index into Paths()) crosses the gap's distance, or where it ends
+    // short of it.
+    TPoint AtGap(int path) const;
 
 private:
     // The ranges of distance and height that an inset shows, and how many times it magnifies.

@@ -26,6 +26,7 @@ enum class THandler {
     FormMouseDown,
     PicturePointerMoved,
     PicturePointerLeft,
+    PagePointerDown,
     PictureSaveClicked,
     PictureResized,
     PictureSameScaleChanged,

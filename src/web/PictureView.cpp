@@ -44,7 +44,8 @@ TPictureView::TPictureView(TTableView& table)
     : Table(table), Area(ElementById("PictureArea")), Drawing(ElementById("PictureDrawing")),
       Inset(ElementById("PictureInset")), Caption(ElementById("PictureCaption")),
       Window(ElementById("PictureWindow")), Readout(ElementById("PictureReadout")),
-      SaveLink(ElementById("PictureSave")), SameScale(ElementById("PictureSameScale")) {
+      Tip(ElementById("PictureTip")), SaveLink(ElementById("PictureSave")),
+      SameScale(ElementById("PictureSameScale")) {
     // A copy of the page without the picture (for a worksheet, or a benchmark's baseline)
     // works as a form alone.
     if (Area.isNull()) {
@@ -58,9 +59,12 @@ TPictureView::TPictureView(TTableView& table)
     Area.call<void>("setAttribute", std::string("aria-label"), text(TText::PictureName));
     SaveLink.set("textContent", text(TText::PictureSave));
     ElementById("PictureSameScaleText").set("textContent", text(TText::PictureSameScale));
-    Listen(Drawing, "pointermove", THandler::PicturePointerMoved);
-    Listen(Drawing, "pointerdown", THandler::PicturePointerMoved);
-    Listen(Drawing, "pointerleave", THandler::PicturePointerLeft);
+    for (const emscripten::val& drawing : {Drawing, Inset}) {
+        Listen(drawing, "pointermove", THandler::PicturePointerMoved);
+        Listen(drawing, "pointerdown", THandler::PicturePointerMoved);
+        Listen(drawing, "pointerleave", THandler::PicturePointerLeft);
+    }
+    Listen(emscripten::val::global("document"), "pointerdown", THandler::PagePointerDown);
     Listen(SaveLink, "click", THandler::PictureSaveClicked);
     Listen(SameScale, "change", THandler::PictureSameScaleChanged);
     Listen(emscripten::val::global("window"), "resize", THandler::PictureResized);
@@ -86,6 +90,7 @@ void TPictureView::Draw() {
     Width = std::max(240.0, Drawing["clientWidth"].as<double>());
     const double height = std::clamp(Width * 0.62, 220.0, 640.0);
     Hot = -1;
+    Tip.set("hidden", true);
     Picture.emplace(*Pressed, Width, height, FormatSettings.DecimalSeparator, Style());
     Picture->DrawInset(*Pressed, FormatSettings.DecimalSeparator, Style());
     Drawing.set("innerHTML", Picture->Svg());
@@ -102,39 +107,62 @@ void TPictureView::Draw() {
                                    : std::string(explain::Text(TText::PictureHint, Language)));
 }
 
+// The path under the pointer, in the picture or in its inset, highlighted with its figures beside
+// the pointer; elsewhere on the drawing, the highlight stays.
 void TPictureView::PointerMoved(const emscripten::val& event) {
     if (!Picture) {
         return;
     }
-    const emscripten::val box =
-        Drawing["firstElementChild"].call<emscripten::val>("getBoundingClientRect");
+    const bool inInset = event["currentTarget"].strictlyEquals(Inset);
+    const emscripten::val svg = (inInset ? Inset : Drawing)["firstElementChild"];
+    if (svg.isNull()) {
+        return;
+    }
+    const emscripten::val box = svg.call<emscripten::val>("getBoundingClientRect");
     const double shown = box["width"].as<double>();
     if (!(shown > 0)) {
         return;
     }
-    const double scale = Width / shown;
-    const TPoint point{(event["clientX"].as<double>() - box["left"].as<double>()) * scale,
-                       (event["clientY"].as<double>() - box["top"].as<double>()) * scale};
-    // A finger is broader than the mouse's point.
-    const double within = (event["pointerType"].as<std::string>() == "mouse" ? 8 : 16) * scale;
-    const int path = Picture->PathNear(point, within);
+    const double x = event["clientX"].as<double>();
+    const double y = event["clientY"].as<double>();
+    const double scale = (inInset ? picture::InsetWidth : Width) / shown;
+    const TPoint point{(x - box["left"].as<double>()) * scale,
+                       (y - box["top"].as<double>()) * scale};
+    // A finger is broader than the mouse's point, and would hide what is under it.
+    const bool mouse = event["pointerType"].as<std::string>() == "mouse";
+    const double within = (mouse ? 8 : 16) * scale;
+    int path = -1;
+    if (inInset) {
+        const int near = Picture->InsetPathNear(point, within);
+        if (near >= 0) {
+            const std::int32_t angle = Picture->InsetPaths()[static_cast<std::size_t>(near)].Angle;
+            path = PathOf(angle);
+        }
+    } else {
+        path = Picture->PathNear(point, within);
+    }
     if (path < 0) {
         return;
     }
     Highlight(path);
+    PlaceTip(x, y, mouse ? 16 : 44);
+}
+
+int TPictureView::PathOf(std::int32_t angle) const {
+    for (std::size_t i = 0; i < Picture->Paths().size(); ++i) {
+        if (Picture->Paths()[i].Angle == angle) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 void TPictureView::HighlightAngle(std::int32_t angle) {
     if (!Picture) {
         return;
     }
-    int path = -1;
-    for (std::size_t i = 0; i < Picture->Paths().size(); ++i) {
-        if (Picture->Paths()[i].Angle == angle) {
-            path = static_cast<int>(i);
-        }
-    }
-    Highlight(path, false);
+    Highlight(PathOf(angle), false);
+    PlaceTipAtGap();
 }
 
 void TPictureView::Highlight(int path, bool tell) {
@@ -157,10 +185,13 @@ void TPictureView::Highlight(int path, bool tell) {
     Hot = path;
     if (Hot >= 0) {
         mark(Hot, "add");
-        Readout.set("textContent", Picture->Paths()[static_cast<std::size_t>(Hot)].Name);
+        const std::string& name = Picture->Paths()[static_cast<std::size_t>(Hot)].Name;
+        Readout.set("textContent", name);
+        Tip.set("textContent", name);
     } else {
         Readout.set("textContent", std::string(explain::Text(TText::PictureHint, Language)));
     }
+    Tip.set("hidden", Hot < 0);
     if (tell) {
         Table.Mark(Hot >= 0 ? Picture->Paths()[static_cast<std::size_t>(Hot)].Angle : -1);
     }
@@ -176,6 +207,48 @@ void TPictureView::Save() {
     SaveLink.set("href",
                  "data:image/svg+xml;charset=utf-8," +
                      emscripten::val::global("encodeURIComponent")(file.Svg()).as<std::string>());
+}
+
+// The tip is placed in the figure's own pixels: beside the point on its right, or on its left
+// where the right has no room, and above it unless it is too near the figure's top; never out
+// of the figure's width.
+void TPictureView::PlaceTip(double x, double y, double above) {
+    const emscripten::val figure =
+        Tip["parentElement"].call<emscripten::val>("getBoundingClientRect");
+    const double room = figure["width"].as<double>();
+    const double width = Tip["offsetWidth"].as<double>();
+    const double height = Tip["offsetHeight"].as<double>();
+    const double left = x - figure["left"].as<double>();
+    const double top = y - figure["top"].as<double>();
+    const double beside = left + 12 + width <= room ? left + 12 : left - 12 - width;
+    emscripten::val style = Tip["style"];
+    style.set("left", std::to_string(std::clamp(beside, 0.0, std::max(0.0, room - width))) + "px");
+    style.set("top",
+              std::to_string(top - above - height >= 0 ? top - above - height : top + 24) + "px");
+}
+
+// Where the highlighted path crosses the gap's distance (chosen by a key, or from the table).
+void TPictureView::PlaceTipAtGap() {
+    if (Hot < 0) {
+        return;
+    }
+    const emscripten::val svg = Drawing["firstElementChild"];
+    const emscripten::val box = svg.call<emscripten::val>("getBoundingClientRect");
+    const double scale = box["width"].as<double>() / Width;
+    const TPoint at = Picture->AtGap(Hot);
+    PlaceTip(box["left"].as<double>() + at.X * scale, box["top"].as<double>() + at.Y * scale, 12);
+}
+
+// A press of the pointer anywhere outside the picture and its inset ends the highlight, as a tap
+// beside a drawing does on a phone.
+void TPictureView::PointerDown(const emscripten::val& event) {
+    if (!Picture || Hot < 0) {
+        return;
+    }
+    const emscripten::val target = event["target"];
+    if (!Drawing.call<bool>("contains", target) && !Inset.call<bool>("contains", target)) {
+        Highlight(-1);
+    }
 }
 
 void TPictureView::PointerLeft(const emscripten::val& event) {

@@ -35,9 +35,11 @@ public:
     explain::TLanguage ReaderLanguage() const noexcept { return Language; }
 
     // What the browser calls, through the program's one way in: the pointer moved or went down
-    // on the picture, left it, the save link clicked, and the window resized.
+    // on the picture or its inset, left it, went down anywhere on the page, the save link
+    // clicked, and the window resized.
     void PointerMoved(const emscripten::val& event);
     void PointerLeft(const emscripten::val& event);
+    void PointerDown(const emscripten::val& event);
     void SaveClicked(const emscripten::val& event);
     void Resized(const emscripten::val& event);
     void SameScaleChanged(const emscripten::val& event);
@@ -45,7 +47,13 @@ public:
 private:
     // tell: whether the table is told (not when the choice came from it).
     void Highlight(int path, bool tell = true);
+    // The highlighted path's figures beside a point of the page's viewport, above it by `above`
+    // pixels (a finger's breadth for a finger); at the path's height at S without a point.
+    void PlaceTip(double x, double y, double above);
+    void PlaceTipAtGap();
     void Save();
+    // The index into the picture's paths of an angle's path; -1 where none is drawn.
+    int PathOf(std::int32_t angle) const;
     void Draw();
     picture::TPictureStyle Style() const;
 
@@ -56,6 +64,7 @@ private:
     emscripten::val Caption;
     emscripten::val Window; // the press in a sentence: the passing angles, or why none pass
     emscripten::val Readout;
+    emscripten::val Tip; // the highlighted path's figures, beside the pointer
     emscripten::val SaveLink;
     emscripten::val SameScale;          // the choice of a metre as long across as up
     std::optional<TPressFound> Pressed; // what the picture shows, drawn again for a file

@@ -47,6 +47,8 @@ constexpr TEntry Entries[] = {
      [](int, const val& e) { Form1->Picture.PointerMoved(e); }},
     {THandler::PicturePointerLeft, TKind::Window,
      [](int, const val& e) { Form1->Picture.PointerLeft(e); }},
+    {THandler::PagePointerDown, TKind::Window,
+     [](int, const val& e) { Form1->Picture.PointerDown(e); }},
     {THandler::PictureSaveClicked, TKind::Window,
      [](int, const val& e) { Form1->Picture.SaveClicked(e); }},
     {THandler::PictureResized, TKind::Window, [](int, const val& e) { Form1->Picture.Resized(e); }},

@@ -649,6 +649,35 @@ TEST(PictureInset, PresentExactlyWhenTheGapNeedsIt) {
     }
 }
 
+// In the inset, pointing finds the inset's path, where the picture's paths through the small gap
+// lie too close; a path's point at the gap is where it crosses S (or where it lands short of S).
+TEST(Picture, PointingInTheInsetAndAtTheGap) {
+    const TPressFound found = Pressed("30", "91", "0.5");
+    TPicture picture(found, 532, 330, '.');
+    picture.DrawInset(found, '.');
+    ASSERT_FALSE(picture.InsetPaths().empty());
+    const double insetX = GapEnds(picture.InsetSvg(), "PictureInsetGap").first;
+    std::size_t pointed = 0;
+    for (std::size_t i = 0; i < picture.InsetPaths().size(); ++i) {
+        for (const TPoint& p : picture.InsetPaths()[i].Points) {
+            if (p.X == insetX) {
+                EXPECT_EQ(picture.InsetPathNear({p.X, p.Y + 0.5}, 3), static_cast<int>(i));
+                ++pointed;
+            }
+        }
+    }
+    EXPECT_GE(pointed, found.Scan.Appended.count()); // every passing path, at least
+    const auto [x, ends] = GapEnds(picture.Svg(), "PictureGap");
+    for (std::size_t i = 0; i < picture.Paths().size(); ++i) {
+        const TDrawnPath& path = picture.Paths()[i];
+        const TPoint at = picture.AtGap(static_cast<int>(i));
+        EXPECT_EQ(at.X, std::min(path.Points.back().X, x)) << path.Angle;
+        if (at.X == x) {
+            EXPECT_EQ(path.Passes, at.Y < ends[0] && at.Y > ends[1]) << path.Angle;
+        }
+    }
+}
+
 // The choice of one scale: a metre as long across (from the launch to the gap) as up (the gap's
 // height), to the markup's hundredth of a pixel, however the press's ranges lie; every path of
 // the picture as it was still drawn, within the picture. Without it, each axis fills the plot.

@@ -294,6 +294,111 @@ const tests = {
     }
   },
 
+  async figuresBesideThePointer(browser) {
+    // Pointing at a path, with the mouse or a finger, in the picture or in its inset: its
+    // figures beside the point, clear of it (above a finger, which would hide them), inside the
+    // picture's width; a key or a row of the table puts them at the path's height at S. A press
+    // anywhere outside the picture ends the highlight.
+    const tip = (page) => page.evaluate(() => {
+      const e = document.getElementById("PictureTip");
+      return e.hidden ? null : { text: e.textContent, ...e.getBoundingClientRect().toJSON() };
+    });
+    const hot = (page) => page.evaluate(() =>
+      [...document.querySelectorAll("#PictureArea .hot")].map((p) => p.id));
+    const gapX = (page, which) => page.evaluate((which) => {
+      const c = document.querySelector(`${which} circle`).getBoundingClientRect();
+      return c.left + c.width / 2;
+    }, which);
+    const near = (box, x, y, what) => {
+      const dx = Math.max(box.left - x, 0, x - box.right);
+      const dy = Math.max(box.top - y, 0, y - box.bottom);
+      assert.ok(Math.hypot(dx, dy) < 64 && !(dx === 0 && dy === 0),
+                `${what}: ${JSON.stringify(box)} from ${x}, ${y}`);
+    };
+    for (const [options, finger] of [
+      [{ viewport: { width: 800, height: 600 } }, false],
+      [{ viewport: { width: 360, height: 640 }, isMobile: true, hasTouch: true,
+         deviceScaleFactor: 2 }, true]]) {
+      const how = finger ? "finger" : "mouse";
+      const page = await open(browser, Page, { locale: "en-US", ...options });
+      const point = (x, y) => (finger ? page.touchscreen.tap(x, y) : page.mouse.move(x, y));
+      await press(page, ["20", "30", "5"]);
+      const picture = await drawn(page);
+      const area = await page.locator("#Picture").boundingBox();
+      // The path farthest from every other at the gap, then at the gap's distance.
+      const apart = (p) => Math.min(...picture.paths.filter((q) => q !== p && q.y !== null)
+        .map((q) => Math.abs(q.y - p.y)));
+      const path = picture.paths.filter((p) => !p.dashed && p.y !== null)
+        .reduce((best, p) => (apart(p) > apart(best) ? p : best));
+      const x = await gapX(page, "#PictureGap");
+      await point(x, path.y);
+      let shown = await tip(page);
+      assert.equal(shown?.text, path.name, how);
+      near(shown, x, path.y, how);
+      assert.ok(shown.left >= area.x - 1 && shown.right <= area.x + area.width + 1,
+                `${how}: ${JSON.stringify(shown)} in ${JSON.stringify(area)}`);
+      if (finger) {
+        assert.ok(shown.bottom <= path.y - 24, `above the finger: ${JSON.stringify(shown)}`);
+      }
+      assert.equal(await page.locator("#PictureReadout").textContent(), path.name);
+      // Outside the picture: on the sentence under it, then on the form's empty area.
+      for (const outside of ["#PictureWindow", "#Form1"]) {
+        await point(x, path.y);
+        assert.deepEqual(await hot(page), [`Path${path.angle}`], `${how}, ${outside}`);
+        const box = await page.locator(outside).boundingBox();
+        if (finger) {
+          await page.touchscreen.tap(box.x + 4, box.y + box.height - 4);
+        } else {
+          await page.mouse.click(box.x + 4, box.y + box.height - 4);
+        }
+        assert.deepEqual(await hot(page), [], `${how}, ${outside}`);
+        assert.equal(await tip(page), null, `${how}, ${outside}`);
+        assert.equal(await page.locator("#TableRows [aria-current]").count(), 0, outside);
+        assert.equal(await page.locator("#PictureReadout").textContent(),
+                     "Point at a path, or tap it, to read its figures.");
+      }
+      // In the inset, where the paths through a small gap lie apart.
+      await press(page, ["30", "91", "0.5"]);
+      const inset = await drawn(page, "#PictureInset svg");
+      const target = inset.paths.find((p) => p.angle === 43);
+      const insetX = await gapX(page, "#PictureInsetGap");
+      await page.locator("#PictureInset").scrollIntoViewIfNeeded();
+      const [y] = await page.evaluate((id) => {
+        const path = document.getElementById(id);
+        const box = document.getElementById("PictureInsetGap").querySelector("circle")
+          .getBoundingClientRect();
+        const x = box.left + box.width / 2;
+        const m = path.getScreenCTM();
+        let [low, high] = [0, path.getTotalLength()];
+        for (let i = 0; i < 60; ++i) {
+          const middle = (low + high) / 2;
+          const p = path.getPointAtLength(middle);
+          (m.a * p.x + m.c * p.y + m.e < x ? (low = middle) : (high = middle));
+        }
+        const p = path.getPointAtLength(low);
+        return [m.b * p.x + m.d * p.y + m.f];
+      }, "InsetPath43");
+      await point(insetX, y);
+      assert.deepEqual(await hot(page), ["Path43", "InsetPath43"], how);
+      shown = await tip(page);
+      assert.equal(shown?.text, target.name, how);
+      near(shown, insetX, y, `${how} in the inset`);
+      await page.context().close();
+    }
+    // A key in the picture: the figures at the path's height at S.
+    const page = await open(browser, Page, { locale: "en-US" });
+    await press(page, ["20", "30", "5"]);
+    await page.locator("#PictureDrawing").focus();
+    await page.keyboard.press("ArrowRight"); // 23°, short of S
+    await page.keyboard.press("ArrowRight");
+    const first = (await drawn(page)).paths.find((p) => p.angle === 24);
+    const shown = await tip(page);
+    assert.equal(shown?.text, first.name);
+    near(shown, await gapX(page, "#PictureGap"), first.y, "key");
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  },
+
   async redrawnOnResize(browser) {
     // A window made narrower, or a phone turned: the picture drawn again for its new width, its
     // texts at their size, still agreeing with the list.
