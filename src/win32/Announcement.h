@@ -3,6 +3,8 @@
 // Label8), on the Windows API.
 #pragma once
 
+#include "ChildWindow.h"
+
 #include <windows.h>
 
 #include <string_view>
@@ -12,14 +14,8 @@
 // screen reader reads at each announcement. Each announcement is raised as UI Automation's
 // notification where the system has it, and otherwise as the label's live-region change, the
 // Active Accessibility event that screen readers read a polite live region by.
-class TAnnouncement {
+class TAnnouncement : public TChildWindow {
 public:
-    TAnnouncement() = default;
-    TAnnouncement(const TAnnouncement&) = delete;
-    TAnnouncement& operator=(const TAnnouncement&) = delete;
-
-    HWND Handle = nullptr; // a child of the label told of, which owns it
-
     // Makes the announcement's label inside `label`; throws std::system_error where it cannot.
     void Create(HWND label, HINSTANCE instance);
     // Says words once; empty words say nothing.
