@@ -116,38 +116,23 @@ private:
     }
 };
 
-// Faults of the arithmetic.
-class EExternal : public Exception {
+// Faults of the arithmetic: three classes, each raised with a message of its own and the base of
+// narrower classes that say what went wrong in words of their own.
+template <TErrorKind Kind, class Base> class TErrorClass : public Base {
 public:
-    explicit EExternal(std::string message)
-        : Exception(TErrorKind::EExternal, std::move(message)) {}
+    explicit TErrorClass(std::string message) : Base(Kind, std::move(message)) {}
 
 protected:
-    EExternal(TErrorKind kind, std::string message, TField field = TField::None)
-        : Exception(kind, std::move(message), field) {}
+    using Base::Base; // for a narrower class, which gives its own kind
 };
 
-class EInterror : public EExternal {
-public:
-    explicit EInterror(std::string message)
-        : EExternal(TErrorKind::EInterror, std::move(message)) {}
-
-protected:
-    using EExternal::EExternal;
-};
+using EExternal = TErrorClass<TErrorKind::EExternal, Exception>;
+using EInterror = TErrorClass<TErrorKind::EInterror, EExternal>;
+using EMathError = TErrorClass<TErrorKind::EMathError, EExternal>;
 
 class EDivByZero : public EInterror {
 public:
     EDivByZero() : EInterror(TErrorKind::EDivByZero, "Division by zero") {}
-};
-
-class EMathError : public EExternal {
-public:
-    explicit EMathError(std::string message)
-        : EExternal(TErrorKind::EMathError, std::move(message)) {}
-
-protected:
-    using EExternal::EExternal;
 };
 
 class EInvalidOp : public EMathError {
