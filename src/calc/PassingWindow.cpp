@@ -2,6 +2,7 @@
 #include "PassingWindow.h"
 
 #include <cmath>
+#include <optional>
 
 namespace trajectory {
 
@@ -93,43 +94,50 @@ TLeastSpeed LeastPassingSpeed(double s, double h) noexcept {
     return least;
 }
 
+namespace {
+
+// Why no angle passes a window that holds none, by its kind; nothing for an open window, where
+// the press's record tells.
+std::optional<TNoneReason> ClosedWindowReason(TWindowKind kind) noexcept {
+    switch (kind) {
+    case TWindowKind::Open:
+        return std::nullopt;
+    case TWindowKind::NotNumbers: // not from converted fields, which are finite
+        return TNoneReason::NotRead;
+    case TWindowKind::NotThrown:
+        return TNoneReason::NotThrown;
+    case TWindowKind::NoDistance:
+        return TNoneReason::NoDistance;
+    case TWindowKind::NoGap:
+        return TNoneReason::NoGap;
+    case TWindowKind::TooSlow:
+        return TNoneReason::TooSlow;
+    }
+    return TNoneReason::NotRead; // no kind of window
+}
+
+} // namespace
+
 TWhyNone WhyNone(const TScanRecord& press) noexcept {
     TWhyNone why;
     if (press.Appended.any()) {
         why.Reason = TNoneReason::SomePass;
-        return why;
-    }
-    if (press.FieldsRead < 3) {
+    } else if (press.FieldsRead < 3) {
         why.Reason = TNoneReason::NotRead;
-        return why;
+    } else {
+        why.Window = PassingWindow(press.V0, press.S, press.H);
+        if (const std::optional<TNoneReason> closed = ClosedWindowReason(why.Window.Kind)) {
+            why.Reason = *closed;
+        } else if (press.Examined < 91 && why.Window.HoldsWholeDegree(press.Examined)) {
+            why.Reason = TNoneReason::Stopped;
+            why.StoppedAt = press.Examined;
+        } else {
+            why.Reason = TNoneReason::BetweenDegrees;
+        }
     }
-    why.Window = PassingWindow(press.V0, press.S, press.H);
-    switch (why.Window.Kind) {
-    case TWindowKind::NotNumbers: // not from converted fields, which are finite
-        why.Reason = TNoneReason::NotRead;
-        return why;
-    case TWindowKind::NotThrown:
-        why.Reason = TNoneReason::NotThrown;
-        return why;
-    case TWindowKind::NoDistance:
-        why.Reason = TNoneReason::NoDistance;
-        return why;
-    case TWindowKind::NoGap:
-        why.Reason = TNoneReason::NoGap;
-        return why;
-    case TWindowKind::TooSlow:
-        why.Reason = TNoneReason::TooSlow;
+    if (why.Reason == TNoneReason::TooSlow) {
         why.Least = LeastPassingSpeed(press.S, press.H);
-        return why;
-    case TWindowKind::Open:
-        break;
     }
-    if (press.Examined < 91 && why.Window.HoldsWholeDegree(press.Examined)) {
-        why.Reason = TNoneReason::Stopped;
-        why.StoppedAt = press.Examined;
-        return why;
-    }
-    why.Reason = TNoneReason::BetweenDegrees;
     return why;
 }
 
