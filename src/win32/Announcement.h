@@ -20,4 +20,7 @@ public:
     void Create(HWND label, HINSTANCE instance);
     // Says words once; empty words say nothing.
     void Announce(std::wstring_view words);
+
+private:
+    HWND Handle = nullptr; // a child of the label told of, which owns it, not this object
 };
