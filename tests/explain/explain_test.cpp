@@ -2,11 +2,10 @@
 #include "Explain.h"
 #include "Numbers.h"
 #include "Texts.h"
+#include "pressed.h"
 
 #include "AngleScan.h"
-#include "Errors.h"
 #include "Language.h"
-#include "NumberEntry.h"
 #include "PassingWindow.h"
 #include "Unicode.h"
 
@@ -139,18 +138,6 @@ TEST(Numbers, WrittenWithTheSeparatorAndTheRoundingAsked) {
     }
     EXPECT_DOUBLE_EQ(MeasureValue(17.1551768662754, TRounding::Up), 17.16); // x87: to an ulp
     EXPECT_NEAR(MeasureValue(3.13209244921661e150, TRounding::Up) / 3.133e150, 1, 1e-15);
-}
-
-TScanRecord Pressed(const char* v0, const char* s, const char* h) {
-    FormatSettings = {};
-    TScanRecord record;
-    std::string text;
-    try {
-        AngleScan(v0, s, h, text, &record);
-    } catch (const Exception&) {
-        // the record holds what the press found before its fault
-    }
-    return record;
 }
 
 TScanRecord Stopped(const char* v0, const char* s, const char* h, int at) {

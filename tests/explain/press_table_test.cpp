@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PressTable.h"
+#include "pressed.h"
 
 #include "AngleScan.h"
-#include "Errors.h"
-#include "NumberEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +13,6 @@
 
 namespace trajectory::explain {
 namespace {
-
-TScanRecord Pressed(const std::string& v0, const std::string& s, const std::string& h) {
-    FormatSettings = {};
-    TScanRecord record;
-    std::string text;
-    try {
-        AngleScan(v0, s, h, text, &record);
-    } catch (const Exception&) {
-        // the record holds what the press found before its fault
-    }
-    return record;
-}
 
 std::string Listed(const std::vector<TShownAngle>& shown) {
     std::string text;
@@ -125,55 +112,25 @@ TEST(PressTable, RowsWorkedByHand) {
         std::int32_t angle;
         Row cells;
     } cases[] = {
-        {"20",
-         "30",
-         "5",
-         TLanguage::English,
-         '.',
-         66,
-         {"66", "passes", "0.7394", "0.7394", "4.2606", "3.6831", "17.0057", "15.1667", "3.7240",
-          "30.3334"}},
-        {"20",
-         "30",
-         "5",
-         TLanguage::English,
-         '.',
-         23,
-         {"23", "below the ground at S", "−0.2955", "−0.2955", "5.2955", "1.6294", "3.1096",
-          "14.6597", "1.5924", "29.3193"}},
-        {"20",
-         "30",
-         "5",
-         TLanguage::Russian,
-         ',',
-         37,
-         {"37", "выше H у S", "5,2966", "5,2966", "−0,2966", "1,8777", "7,3775", "19,5939",
-          "2,4528", "39,1878"}},
-        {"20",
-         "30",
-         "5",
-         TLanguage::Russian,
-         ',',
-         67,
-         {"67", "ниже земли у S", "−1,5272", "−1,5272", "6,5272", "3,8336", "17,2661", "14,6822",
-          "3,7524", "29,3644"}},
+        {"20", "30", "5", TLanguage::English, '.', 66,
+         Row{"66", "passes", "0.7394", "0.7394", "4.2606", "3.6831", "17.0057", "15.1667", "3.7240",
+             "30.3334"}},
+        {"20", "30", "5", TLanguage::English, '.', 23,
+         Row{"23", "below the ground at S", "−0.2955", "−0.2955", "5.2955", "1.6294", "3.1096",
+             "14.6597", "1.5924", "29.3193"}},
+        {"20", "30", "5", TLanguage::Russian, ',', 37,
+         Row{"37", "выше H у S", "5,2966", "5,2966", "−0,2966", "1,8777", "7,3775", "19,5939",
+             "2,4528", "39,1878"}},
+        {"20", "30", "5", TLanguage::Russian, ',', 67,
+         Row{"67", "ниже земли у S", "−1,5272", "−1,5272", "6,5272", "3,8336", "17,2661", "14,6822",
+             "3,7524", "29,3644"}},
         // 90° is 1.57 rad, short of upright: the path still moves ahead.
-        {"100",
-         "10",
-         "1000",
-         TLanguage::English,
-         '.',
-         90,
-         {"90", "below the ground at S", "−64791.6543", "−64791.6543", "65791.6543", "125.5766",
-          "509.6837", "0.8117", "20.3874", "1.6235"}},
-        {"5",
-         "30",
-         "5",
-         TLanguage::English,
-         '.',
-         45,
-         {"45", "below the ground at S", "−322.9029", "−322.9029", "327.9029", "8.4819", "0.6366",
-          "1.2742", "0.7205", "2.5484"}},
+        {"100", "10", "1000", TLanguage::English, '.', 90,
+         Row{"90", "below the ground at S", "−64791.6543", "−64791.6543", "65791.6543", "125.5766",
+             "509.6837", "0.8117", "20.3874", "1.6235"}},
+        {"5", "30", "5", TLanguage::English, '.', 45,
+         Row{"45", "below the ground at S", "−322.9029", "−322.9029", "327.9029", "8.4819",
+             "0.6366", "1.2742", "0.7205", "2.5484"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.v0 << ", " << c.s << ", " << c.h << " at " << c.angle);
