@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,17 +27,17 @@ struct TRegionalCase {
 
 class RegionalFormat : public ::testing::Test {
 protected:
-    // Each platform's half defines these three.
-    // Whether this process can select the case's format: a program under Wine has the one that
-    // it started under.
-    static bool CanSelect(const TRegionalCase& regional);
-    // The user's format as the program reads it, with the case's format selected.
-    static TFormatSettings ReadSelected(const TRegionalCase& regional);
+    // Each platform's half defines these two.
+    // The user's format as the program reads it, with the case's format selected; none where
+    // this process cannot select it (a program under Wine has the one that it started under).
+    static std::optional<TFormatSettings> ReadSelected(const TRegionalCase& regional);
     // The process's own selection back, after each test.
     void TearDown() override;
 
-    // The shared cases that this process can select (regional_format_test.cpp).
-    static std::vector<const TRegionalCase*> Selectable();
+    using TCheck = std::function<void(const TRegionalCase& regional, TFormatSettings read)>;
+    // Checks each shared case that this process can select, with the format read under it; skips
+    // the test where it can select none (regional_format_test.cpp).
+    static void ForEachSelected(const TCheck& check);
 };
 
 } // namespace trajectory

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace trajectory {
@@ -25,11 +26,7 @@ TFormatSettings ReadUnder(const char* lcAll, const char* lcNumeric, const char* 
 
 } // namespace
 
-bool RegionalFormat::CanSelect(const TRegionalCase&) {
-    return true;
-}
-
-TFormatSettings RegionalFormat::ReadSelected(const TRegionalCase& regional) {
+std::optional<TFormatSettings> RegionalFormat::ReadSelected(const TRegionalCase& regional) {
     return ReadUnder(regional.Locale, nullptr, nullptr);
 }
 

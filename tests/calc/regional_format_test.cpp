@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,46 +53,39 @@ const TRegionalCase RegionalCases[] = {
 
 } // namespace
 
-std::vector<const TRegionalCase*> RegionalFormat::Selectable() {
-    std::vector<const TRegionalCase*> selectable;
+void RegionalFormat::ForEachSelected(const TCheck& check) {
+    bool selected = false;
     for (const TRegionalCase& regional : RegionalCases) {
-        if (CanSelect(regional)) {
-            selectable.push_back(&regional);
+        SCOPED_TRACE(regional.Locale);
+        if (const std::optional<TFormatSettings> read = ReadSelected(regional)) {
+            selected = true;
+            check(regional, *read);
         }
     }
-    return selectable;
+    if (!selected) {
+        GTEST_SKIP() << "this process can select none of the formats";
+    }
 }
 
 namespace {
 
 TEST_F(RegionalFormat, ReadsEachFormatAndTheNumbersWrittenInIt) {
-    const std::vector<const TRegionalCase*> selectable = Selectable();
-    if (selectable.empty()) {
-        GTEST_SKIP() << "this process can select none of the formats";
-    }
-    for (const TRegionalCase* regional : selectable) {
-        SCOPED_TRACE(regional->Locale);
-        const TFormatSettings settings = ReadSelected(*regional);
-        EXPECT_EQ(settings, regional->Expected);
-        EXPECT_EQ(StrToFloat(regional->NineEightyOne, settings), 9.81L);
-        for (const std::string_view text : regional->NoNumbers) {
-            EXPECT_THROW(StrToFloat(text, settings), EConvertError) << text;
+    ForEachSelected([](const TRegionalCase& regional, TFormatSettings read) {
+        EXPECT_EQ(read, regional.Expected);
+        EXPECT_EQ(StrToFloat(regional.NineEightyOne, read), 9.81L);
+        for (const std::string_view text : regional.NoNumbers) {
+            EXPECT_THROW(StrToFloat(text, read), EConvertError) << text;
         }
-    }
+    });
 }
 
+// Reading a format changes nothing of the process's own locale, whichever format was read.
 TEST_F(RegionalFormat, LeavesTheProcessLocaleAlone) {
-    const std::vector<const TRegionalCase*> selectable = Selectable();
-    if (selectable.empty()) {
-        GTEST_SKIP() << "this process can select none of the formats";
-    }
-    for (const TRegionalCase* regional : selectable) {
-        SCOPED_TRACE(regional->Locale);
-        const std::string before = std::setlocale(LC_ALL, nullptr);
-        ReadSelected(*regional);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ForEachSelected([&before](const TRegionalCase&, TFormatSettings) {
         EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
         EXPECT_STREQ(std::localeconv()->decimal_point, ".");
-    }
+    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace trajectory {
@@ -37,11 +38,7 @@ TFormatSettings ReadUnder(std::initializer_list<const char*> languages) {
 
 } // namespace
 
-bool RegionalFormat::CanSelect(const TRegionalCase&) {
-    return true;
-}
-
-TFormatSettings RegionalFormat::ReadSelected(const TRegionalCase& regional) {
+std::optional<TFormatSettings> RegionalFormat::ReadSelected(const TRegionalCase& regional) {
     return ReadUnder({regional.Language});
 }
 

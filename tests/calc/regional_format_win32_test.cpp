@@ -4,6 +4,7 @@
 #include "regional_format_fixture.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace trajectory {
@@ -11,12 +12,11 @@ namespace trajectory {
 // Wine sets a program's user locale from the Unix locale it starts under and keeps it: a process
 // selects only the format of its own LC_ALL, and tests/CMakeLists.txt runs these tests under each
 // locale of the shared cases.
-bool RegionalFormat::CanSelect(const TRegionalCase& regional) {
+std::optional<TFormatSettings> RegionalFormat::ReadSelected(const TRegionalCase& regional) {
     const char* const lcAll = std::getenv("LC_ALL");
-    return lcAll && std::string_view(lcAll) == regional.Locale;
-}
-
-TFormatSettings RegionalFormat::ReadSelected(const TRegionalCase&) {
+    if (lcAll == nullptr || std::string_view(lcAll) != regional.Locale) {
+        return std::nullopt;
+    }
     return ReadRegionalFormat();
 }
 
