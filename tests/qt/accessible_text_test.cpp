@@ -3,7 +3,8 @@
 // for a character, word, sentence, line or paragraph at, before and after an offset: the piece
 // of the text, at once, wherever the offset lies (Orca's "say all" asks for the sentence at the
 // end of a box, which Qt's own lookup never answers).
-#include "Accessible.h"
+#include "accessible_main.h"
+
 #include "ErrorDialog.h"
 #include "TEdit.h"
 #include "TLabel.h"
@@ -277,11 +278,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallAccessibleFactory(); // as the program's application object does
-    AccessibleTextTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunWithAccessibility<AccessibleTextTest>(argc, argv);
 }
 
 #include "accessible_text_test.moc"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The edit box on the offscreen platform: what a line edit gives a user, and a cost that follows
 // what is shown rather than what the box holds.
-#include "Accessible.h"
+#include "accessible_main.h"
+
 #include "TEdit.h"
 #include "TEditAccessible.h"
 
@@ -458,11 +459,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallAccessibleFactory(); // as the program's application object does
-    EditTest test;
-    return QTest::qExec(&test, argc, argv);
+    return RunWithAccessibility<EditTest>(argc, argv);
 }
 
 #include "edit_test.moc"
