@@ -117,17 +117,38 @@ async function silentHost(port) {
   };
 }
 
+// Runs check with a scratch folder served on a local host, { host, server, origin, port }:
+// the host's folder and its server, which check may replace by another on the same port. The
+// server closes and the folder goes when check ends.
+async function onHost(check) {
+  const host = mkdtempSync(join(tmpdir(), "trajectory-host-"));
+  const served = { host, server: await serve(host) };
+  served.origin = served.server.origin;
+  served.port = served.server.port;
+  try {
+    await check(served);
+  } finally {
+    await served.server.close();
+    rmSync(host, { recursive: true, force: true });
+  }
+}
+
+// The host gone and the browser offline: page loads again from what the browser keeps.
+async function offline(server, page) {
+  await server.close();
+  await page.context().setOffline(true);
+  await reload(page);
+}
+
 const tests = {
   async releases(browser) {
     // Two releases put on a host in turn, each a page and its service worker made by the
     // build's own step: the next load after each deployment shows it, and so does a load with
     // the host gone; the browser keeps exactly the current release's files, under its name.
-    const host = mkdtempSync(join(tmpdir(), "trajectory-host-"));
-    writeFileSync(join(host, "other.txt"), "not the page's\n");
-    let server = await serve(host);
-    const { origin, port } = server;
-    const url = origin + "/trajectory.html";
-    try {
+    await onHost(async (served) => {
+      const { host, origin, port } = served;
+      writeFileSync(join(host, "other.txt"), "not the page's\n");
+      const url = origin + "/trajectory.html";
       const first = deploy(host, null);
       const page = await open(browser, url);
       await controlled(page);
@@ -135,14 +156,12 @@ const tests = {
       assert.equal(await page.evaluate(async () => (await fetch("other.txt")).status), 200);
       assert.deepEqual(await kept(page), [keptFor(first, origin + "/")]);
       // The host gone: the release the browser keeps.
-      await server.close();
-      await page.context().setOffline(true);
-      await reload(page);
+      await offline(served.server, page);
       await shows(page, null);
       assert.equal(await page.evaluate(() => fetch("other.txt").then(() => "served", () => "")),
                    "");
       await page.context().setOffline(false);
-      server = await serve(host, "trajectory.html", port);
+      served.server = await serve(host, "trajectory.html", port);
       // A new release on the host: the next load shows it, and its worker keeps its files
       // alone.
       const second = deploy(host, "2");
@@ -151,41 +170,33 @@ const tests = {
       await shows(page, "2");
       await keeps(page, [keptFor(second, origin + "/")[0]]);
       assert.deepEqual(await kept(page), [keptFor(second, origin + "/")]);
-      await server.close();
-      await page.context().setOffline(true);
-      await reload(page);
+      await offline(served.server, page);
       await shows(page, "2");
       await page.context().close();
-    } finally {
-      await server.close();
-      rmSync(host, { recursive: true, force: true });
-    }
+    });
   },
 
   async silentHost(browser) {
     // After one visit, the host takes the connection and never answers (a captive portal, a
     // dead proxy): the page is still asked of it first, and the release kept opens.
-    const host = mkdtempSync(join(tmpdir(), "trajectory-host-"));
-    const server = await serve(host);
-    const { origin, port } = server;
-    let silent = null;
-    try {
+    await onHost(async ({ host, server, origin, port }) => {
       const release = deploy(host, null);
       const page = await open(browser, origin + "/trajectory.html");
       await controlled(page);
       await keeps(page, [keptFor(release, origin + "/")[0]]);
       await server.close();
-      silent = await silentHost(port);
-      await reload(page);
-      await shows(page, null);
-      assert.ok(silent.asked.includes("GET /trajectory.html HTTP/1.1"), silent.asked.join("\n"));
-      assert.deepEqual(page.errors, []);
-      await page.context().close();
-    } finally {
-      await server.close();
-      await silent?.close();
-      rmSync(host, { recursive: true, force: true });
-    }
+      const silent = await silentHost(port);
+      try {
+        await reload(page);
+        await shows(page, null);
+        assert.ok(silent.asked.includes("GET /trajectory.html HTTP/1.1"),
+                  silent.asked.join("\n"));
+        assert.deepEqual(page.errors, []);
+        await page.context().close();
+      } finally {
+        await silent.close();
+      }
+    });
   },
 
   async otherCaches(browser) {
@@ -193,10 +204,7 @@ const tests = {
     // the host that keeps a cache of its own. A new release at the top drops only the top's
     // earlier release: the other page's cache and the copy's release stay, and the copy still
     // opens offline.
-    const host = mkdtempSync(join(tmpdir(), "trajectory-host-"));
-    const server = await serve(host);
-    const { origin } = server;
-    try {
+    await onHost(async ({ host, server, origin }) => {
       const first = deploy(host, null);
       deploy(join(host, "copy"), null);
       const copy = await open(browser, origin + "/copy/trajectory.html");
@@ -230,17 +238,12 @@ const tests = {
         keptFor(second, origin + "/"),
       ].sort((a, b) => (a[0] < b[0] ? -1 : 1)));
 
-      await server.close();
-      await copy.context().setOffline(true);
-      await reload(copy);
+      await offline(server, copy);
       await shows(copy, null);
       await reload(top);
       await shows(top, "2");
       await copy.context().close();
-    } finally {
-      await server.close();
-      rmSync(host, { recursive: true, force: true });
-    }
+    });
   },
 };
 
