@@ -116,6 +116,14 @@ async function dialogShown(page, typed) {
   assert.equal(await page.evaluate(() => document.querySelectorAll("dialog[open]").length), 1);
 }
 
+// A new page at url whose first press, with every field empty, has failed: the page, and its
+// error dialog as dialog() reads it.
+async function failedFirstPress(browser, url = Page) {
+  const page = await open(browser, url);
+  await page.locator("#Button1").click();
+  return [page, await dialog(page)];
+}
+
 // The dialog answered with OK: the form back, unchanged, for a screen reader too.
 async function answeredOk(page, fields, what) {
   assert.equal(await dialogOpen(page), false, what);
@@ -246,17 +254,14 @@ const tests = {
 
   async emptyPress(browser) {
     // The dialog, and its way back by the mouse: OK (the keys are the keyboard's cases).
-    const page = await open(browser, Page);
-    await page.locator("#Button1").click();
+    const [page] = await failedFirstPress(browser);
     await dialogShown(page, '""');
     await page.locator("#ErrorOK").click();
     await answeredOk(page, ["", "", ""], "click");
     await page.context().close();
     // The two other ways out by the mouse: Cancel, the close box.
     for (const answer of ["Cancel", "close box"]) {
-      const other = await open(browser, Page);
-      await other.locator("#Button1").click();
-      await dialog(other);
+      const [other] = await failedFirstPress(browser);
       await other.locator(answer === "Cancel" ? "#ErrorCancel" : "#ErrorClose").click();
       assert.ok(await ended(other), answer);
       await other.context().close();
@@ -267,9 +272,7 @@ const tests = {
     // The dialog's answer belongs to the report it answers: OK and at once another failing
     // press, before the browser has delivered the first dialog's close, leave the page running
     // with the new report's dialog open. By script, and by real keys many times over.
-    const page = await open(browser, Page);
-    await page.locator("#Button1").click();
-    await dialog(page);
+    const [page] = await failedFirstPress(browser);
     await page.evaluate(() => {
       document.getElementById("ErrorOK").click();
       document.getElementById("Button1").click();
@@ -545,9 +548,7 @@ const tests = {
   async errorDialog(browser) {
     // The dialog as on the desktop: the error icon beside the text, then OK and Cancel in that
     // order, side by side at its bottom right.
-    const page = await open(browser, Page);
-    await page.locator("#Button1").click();
-    await dialog(page);
+    const [page] = await failedFirstPress(browser);
     const face = await page.evaluate(() => {
       const box = (e) => {
         const r = e.getBoundingClientRect();
@@ -723,18 +724,16 @@ const tests = {
     try {
       const copy = join(folder, "calc.v2.html");
       copyFileSync(PageFile, copy);
-      const page = await open(browser, fileUrl(copy));
-      await page.locator("#Button1").click();
-      assert.equal((await dialog(page)).title, "calc.v2");
+      const [page, shown] = await failedFirstPress(browser, fileUrl(copy));
+      assert.equal(shown.title, "calc.v2");
       await page.context().close();
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
     // An address that names no file: the host's index.
     const server = await serve(Folder);
-    const page = await open(browser, server.origin + "/");
-    await page.locator("#Button1").click();
-    assert.equal((await dialog(page)).title, "trajectory");
+    const [page, shown] = await failedFirstPress(browser, server.origin + "/");
+    assert.equal(shown.title, "trajectory");
     await page.context().close();
     await server.close();
   },
@@ -764,9 +763,7 @@ const tests = {
 
   async diagnosticLog(browser) {
     // "debug-log" in the query writes the records to the console; without it, nothing.
-    const quiet = await open(browser, Page);
-    await quiet.locator("#Button1").click();
-    await dialog(quiet);
+    const [quiet] = await failedFirstPress(browser);
     assert.deepEqual(quiet.logged, []);
     await quiet.context().close();
     const page = await open(browser, Page + "?debug-log");
