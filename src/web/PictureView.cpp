@@ -89,22 +89,31 @@ picture::TPictureStyle TPictureView::Style() const {
 void TPictureView::Draw() {
     Width = std::max(240.0, Drawing["clientWidth"].as<double>());
     const double height = std::clamp(Width * 0.62, 220.0, 640.0);
-    Hot = -1;
     Tip.set("hidden", true);
+    std::optional<TPicture> shown = std::move(Picture);
     Picture.emplace(*Pressed, Width, height, FormatSettings.DecimalSeparator, Style());
     Picture->DrawInset(*Pressed, FormatSettings.DecimalSeparator, Style());
-    Drawing.set("innerHTML", Picture->Svg());
-    Inset.set("innerHTML", Picture->InsetSvg());
-    Inset.set("hidden", Picture->InsetSvg().empty());
-    Caption.set("textContent", Picture->Caption());
+    // The same drawing again (the same fields pressed again) stays as the page holds it, but
+    // for its highlight, which a new drawing starts without.
+    if (shown && shown->Svg() == Picture->Svg() && shown->InsetSvg() == Picture->InsetSvg()) {
+        Highlight(-1, false);
+    } else {
+        Hot = -1;
+        Drawing.set("innerHTML", Picture->Svg());
+        Inset.set("innerHTML", Picture->InsetSvg());
+        Inset.set("hidden", Picture->InsetSvg().empty());
+    }
+    ShowText(Caption, Picture->Caption());
     const explain::TSentence sentence =
         explain::ExplainPress(Pressed->Scan, Language, FormatSettings.DecimalSeparator);
-    Window.set("textContent", sentence.Text);
-    Window.set("lang", std::string(sentence.Language));
-    ElementById("PictureConvention").set("textContent", Picture->Convention());
-    Readout.set("textContent", Picture->Paths().empty()
-                                   ? std::string()
-                                   : std::string(explain::Text(TText::PictureHint, Language)));
+    ShowText(Window, sentence.Text);
+    if (Window["lang"].as<std::string>() != sentence.Language) {
+        Window.set("lang", std::string(sentence.Language));
+    }
+    ShowText(ElementById("PictureConvention"), Picture->Convention());
+    ShowText(Readout, Picture->Paths().empty()
+                          ? std::string()
+                          : std::string(explain::Text(TText::PictureHint, Language)));
 }
 
 // The path under the pointer, in the picture or in its inset, highlighted with its figures beside

@@ -124,7 +124,7 @@ void TTableView::Show(const TPressFound& press) {
         Rows.call<void>("deleteRow", -1);
     }
     Shown = std::move(shown);
-    Caption.set("textContent", Table->Caption());
+    ShowText(Caption, Table->Caption());
     Area.set("hidden", count == 0);
 }
 

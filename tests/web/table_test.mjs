@@ -231,7 +231,7 @@ const tests = {
   },
 
   // A click on a row chooses its angle: the row marked as the current one, its path
-  // highlighted; pointing at a path marks its row.
+  // highlighted; pointing at a path marks its row; the same press again chooses none.
   async rowsChoosePaths(browser) {
     const page = await open(browser, Page, { locale: "en-US" });
     await press(page, ["20", "30", "5"]);
@@ -253,6 +253,15 @@ const tests = {
     assert.ok(["64", "65", "66"].includes((await marked())[0]), await marked());
     await page.mouse.move(2, 2); // off the picture: no path and no row
     assert.deepEqual(await marked(), []);
+    // The same press again, with a row chosen: the same picture and rows, none chosen.
+    const picture = () => page.evaluate(() => document.getElementById("PictureDrawing").innerHTML);
+    const drawn = await picture();
+    await page.locator("#TableRows tr[data-angle='30'] td").nth(3).click();
+    await press(page, ["20", "30", "5"]);
+    assert.deepEqual(await marked(), []);
+    assert.equal(await page.locator("#PictureArea .hot").count(), 0);
+    assert.doesNotMatch(await page.locator("#PictureReadout").textContent(), /^30°/);
+    assert.equal(await picture(), drawn);
     await page.context().close();
   },
 
