@@ -68,6 +68,14 @@ const drawn = (page, which = "#PictureDrawing svg") => page.evaluate((which) => 
   };
 }, which);
 
+// What axe finds wrong with the page as it is now, a line a rule.
+async function axeViolations(page) {
+  const require = createRequire(import.meta.url);
+  await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
+  return page.evaluate(async () => (await axe.run(document)).violations
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+}
+
 // The angles that the last press appended, from Label8's text before and after it.
 async function pressed(page, fields) {
   const before = await label8(page);
@@ -238,11 +246,7 @@ const tests = {
     assert.equal(symbols.filter((n) => /^\d+°/.test(n)).length, 20);
     assert.ok(names.some((n) => n.startsWith("S = 30 m")));
     assert.equal(await page.evaluate(() => document.getElementById("PictureArea").lang), "en");
-    const require = createRequire(import.meta.url);
-    await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
-    const found = await page.evaluate(async () => (await axe.run(document)).violations
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
-    assert.deepEqual(found, []);
+    assert.deepEqual(await axeViolations(page), []);
     await page.context().close();
   },
 
@@ -487,11 +491,7 @@ const tests = {
     for (const p of onPhone.paths) {
       assert.equal(named("graphics-symbol").filter((n) => n === p.name).length, 2, p.name);
     }
-    const require = createRequire(import.meta.url);
-    await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
-    const found = await page.evaluate(async () => (await axe.run(document)).violations
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
-    assert.deepEqual(found, []);
+    assert.deepEqual(await axeViolations(page), []);
     assert.deepEqual(page.errors, []);
     await page.context().close();
   },
@@ -570,11 +570,7 @@ const tests = {
     const inset = await drawn(page, "#PictureInset svg");
     assert.match(inset.title, /^Промежуток у S, увеличение ×\d+(,\d+)?$/);
     assert.deepEqual(inset.paths.map((p) => p.name), picture.paths.map((p) => p.name));
-    const require = createRequire(import.meta.url);
-    await page.evaluate(readFileSync(require.resolve("axe-core/axe.min.js"), "utf8"));
-    const found = await page.evaluate(async () => (await axe.run(document)).violations
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
-    assert.deepEqual(found, []);
+    assert.deepEqual(await axeViolations(page), []);
     assert.deepEqual(page.errors, []);
     await english.context().close();
     await page.context().close();
