@@ -122,6 +122,7 @@ constexpr TRow Rows[] = {
     {TText::PictureInset, "The gap at S magnified {1} times", "Промежуток у S, увеличение ×{1}"},
     {TText::PictureHint, "Point at a path, or tap it, to read its figures.",
      "Наведите указатель на траекторию или коснитесь её, чтобы прочитать её числа."},
+    {TText::PictureNoneChosen, "No angle chosen", "Угол не выбран"},
     {TText::PictureSave, "Save the picture as SVG", "Сохранить рисунок как SVG"},
     {TText::PictureSameScale, "Same scale on both axes", "Одинаковый масштаб по обеим осям"},
     {TText::PictureName, "Picture of the throws", "Рисунок бросков"},

@@ -79,6 +79,7 @@ enum class TText : std::uint8_t {
     PictureHeight,
     PictureInset, // {1}: how many times the inset magnifies
     PictureHint,
+    PictureNoneChosen, // the picture's value as a slider before an angle is chosen
     PictureSave,
     PictureSameScale,
     PictureName,

@@ -116,9 +116,11 @@ bool PaneKeyDown(const dom::TEvent& event, const std::string& key,
         return false;
     }
     using TStep = TTableView::TStep;
-    // Left and Right scroll a table wider than its room.
-    const bool previous = key == "ArrowUp" || (inPicture && key == "ArrowLeft");
-    const bool next = key == "ArrowDown" || (inPicture && key == "ArrowRight");
+    // In the table Up and Down go through the rows (Left and Right scroll a table wider than
+    // its room); in the picture, a slider, Left and Down step to the angle before, Right and Up
+    // to the next.
+    const bool previous = inTable ? key == "ArrowUp" : key == "ArrowLeft" || key == "ArrowDown";
+    const bool next = inTable ? key == "ArrowDown" : key == "ArrowRight" || key == "ArrowUp";
     if (!previous && !next && key != "Home" && key != "End") {
         return false;
     }

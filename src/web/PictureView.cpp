@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "Explain.h"
 #include "NumberEntry.h"
+#include "PressTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -114,6 +115,39 @@ void TPictureView::Draw() {
     ShowText(Readout, Picture->Paths().empty()
                           ? std::string()
                           : std::string(explain::Text(TText::PictureHint, Language)));
+    // A slider over the launch angles, 0° to 90°, stepped through those of the table, which
+    // screen readers operate in their focus mode, passing it the arrow keys; a picture without
+    // any, an image named by its caption, which the keyboard passes by.
+    const std::vector<explain::TShownAngle> angles = explain::ShownAngles(Pressed->Scan);
+    if (angles.empty()) {
+        First = -1;
+        Drawing.call<void>("setAttribute", std::string("role"), std::string("img"));
+        Drawing.call<void>("removeAttribute", std::string("tabindex"));
+        for (const char* name :
+             {"aria-valuemin", "aria-valuemax", "aria-valuenow", "aria-valuetext"}) {
+            Drawing.call<void>("removeAttribute", std::string(name));
+        }
+        return;
+    }
+    First = angles.front().Angle;
+    Drawing.call<void>("setAttribute", std::string("role"), std::string("slider"));
+    Drawing.call<void>("setAttribute", std::string("tabindex"), std::string("0"));
+    Drawing.call<void>("setAttribute", std::string("aria-valuemin"), std::string("0"));
+    Drawing.call<void>("setAttribute", std::string("aria-valuemax"), std::string("90"));
+    SetValue(-1);
+}
+
+// The value said where the slider has the focus: the chosen angle's figures, once, as a native
+// slider's value is said when it changes; none chosen, the table's first angle, said as none.
+void TPictureView::SetValue(std::int32_t angle) {
+    if (First < 0) {
+        return;
+    }
+    Drawing.call<void>("setAttribute", std::string("aria-valuenow"),
+                       std::to_string(angle >= 0 ? angle : First));
+    Drawing.call<void>("setAttribute", std::string("aria-valuetext"),
+                       angle >= 0 ? Table.Spoken().Text
+                                  : std::string(explain::Text(TText::PictureNoneChosen, Language)));
 }
 
 // The path under the pointer, in the picture or in its inset, highlighted with its figures beside
@@ -172,6 +206,7 @@ void TPictureView::HighlightAngle(std::int32_t angle) {
     }
     Highlight(PathOf(angle), false);
     PlaceTipAtGap();
+    SetValue(angle);
 }
 
 void TPictureView::Highlight(int path, bool tell) {
@@ -202,7 +237,10 @@ void TPictureView::Highlight(int path, bool tell) {
     }
     Tip.set("hidden", Hot < 0);
     if (tell) {
-        Table.Mark(Hot >= 0 ? Picture->Paths()[static_cast<std::size_t>(Hot)].Angle : -1);
+        const std::int32_t angle =
+            Hot >= 0 ? Picture->Paths()[static_cast<std::size_t>(Hot)].Angle : -1;
+        Table.Mark(angle);
+        SetValue(angle);
     }
 }
 

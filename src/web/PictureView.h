@@ -2,7 +2,9 @@
 // The picture beside the form on the page: each press's picture (drawn by the toolkit-free
 // TPicture) put into the DOM, the path under the pointer (or a finger) highlighted with its
 // figures beside it, the choice of one scale on both axes, the link that saves it; its words in
-// the reader's language, drawn again for its width when the window's changes.
+// the reader's language, drawn again for its width when the window's changes. To a screen
+// reader the picture is a slider over the launch angles, stepped through those of the press's
+// table, its value the chosen angle with its figures.
 #pragma once
 
 #include "Picture.h"
@@ -28,7 +30,9 @@ public:
     // Draws what a press found, at the width that the page gives the picture now.
     void Show(const TPressFound& press);
 
-    // Highlights the path of an angle with its figures (-1, or an angle not drawn: none).
+    // Highlights the path of an angle with its figures (-1, or an angle not drawn: none), and
+    // makes the angle the slider's value, said with the figures of the table's chosen row (the
+    // table marks the angle first).
     void HighlightAngle(std::int32_t angle);
 
     // The language of the reader, from the browser's languages.
@@ -51,6 +55,8 @@ private:
     // pixels (a finger's breadth for a finger); at the path's height at S without a point.
     void PlaceTip(double x, double y, double above);
     void PlaceTipAtGap();
+    // The slider's value: the angle chosen, or none (-1).
+    void SetValue(std::int32_t angle);
     void Save();
     // The index into the picture's paths of an angle's path; -1 where none is drawn.
     int PathOf(std::int32_t angle) const;
@@ -71,6 +77,7 @@ private:
     std::optional<picture::TPicture> Picture;
     double Width = 0;
     int Hot = -1;
+    std::int32_t First = -1; // the angle of the table's first row, where the steps begin
     explain::TLanguage Language = explain::TLanguage::English; // the reader's
 };
 

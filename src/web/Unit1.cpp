@@ -126,8 +126,9 @@ void TForm1::FormKeyDown(const TEvent& event) {
     }
     const auto stepped = [](trajectory::web::TTableView::TStep step, bool inTable) {
         const std::int32_t angle = Form1->Table.Stepped(step);
+        // In the picture, a slider, its value says the step.
         if (angle >= 0) {
-            Form1->Choose(angle, true, inTable);
+            Form1->Choose(angle, inTable, inTable);
         }
     };
     if (trajectory::web::PaneKeyDown(event, key, stepped)) {
@@ -172,8 +173,8 @@ void TForm1::FormMouseDown(const TEvent& event) {
 }
 
 void TForm1::Choose(std::int32_t angle, bool speak, bool reveal) {
-    Picture.HighlightAngle(angle);
     Table.Mark(angle);
+    Picture.HighlightAngle(angle);
     if (speak) {
         const trajectory::explain::TSentence spoken = Table.Spoken();
         Announce(spoken.Text, spoken.Language);

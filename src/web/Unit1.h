@@ -49,7 +49,8 @@ public:
     // does so itself within the order). F6 and Shift+F6 go to the next and the previous of the
     // page's panes (the form, the picture, the table), inside which Tab goes round; in the
     // picture the arrow keys, and in the table Up and Down, step the chosen angle, Home and End
-    // to the first and the last.
+    // to the first and the last: said through the live status in the table, as the picture's
+    // value in the picture.
     void FormKeyDown(const trajectory::web::dom::TEvent& event);
 
     // A press of the mouse on the form beside its edit boxes and button (a label, the form's
@@ -68,8 +69,8 @@ public:
     // that it took the table is said.
     void TableEvent(int kind, const emscripten::val& event);
 
-    // Highlights an angle's path and marks its row; speak: its figures are said, reveal: its
-    // row is brought into view.
+    // Highlights an angle's path, marks its row and makes it the picture's value; speak: its
+    // figures are said through the live status, reveal: its row is brought into view.
     void Choose(std::int32_t angle, bool speak, bool reveal);
 };
 

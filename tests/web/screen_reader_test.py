@@ -108,7 +108,8 @@ class HeardByABlindUser(HeardTestCase):
         self.assertEqual(browser.wait(20), 0)
 
     def step_heard_once(self, key, figures):
-        """A key that steps the chosen angle: its figures said once, through the live status."""
+        """A key that steps the chosen angle: its figures said once (in the picture as its value,
+        in the table through the live status)."""
         stepped = self.reader.mark()
         self.key(key, heard=f"^{re.escape(figures)}")
         self.reader.settle()
@@ -120,17 +121,19 @@ class HeardByABlindUser(HeardTestCase):
         keys, then F6 to the table, stepped with Down, and read a cell at a time with
         Orca's table navigation, each cell with its header."""
         reader = self.reader
-        self.key("F6", heard="Picture of the throws")
+        # The picture is a slider, its value the chosen angle's figures (none yet), which Orca
+        # operates in focus mode, switched to as the focus reaches it: the arrow keys are the
+        # page's at once, without Orca+A.
+        entered = reader.mark()
+        self.key("F6", heard=r"\bslider\b.*No angle chosen")
+        reader.wait_said("^Focus mode", since=entered)
         reader.settle()
-        # The picture is a group of the page's own, which Orca reads in browse mode, its arrow
-        # keys moving Orca's caret through the caption; in focus mode (Orca+A) they are the
-        # page's.
-        self.key("Insert+a", heard="^Focus mode")
         for key, figures in (("Right", "23°, below the ground at S: height at S −0.2955 m"),
                              ("Right", "24°, passes: height at S 0.1278 m"),
                              ("End", "67°, below the ground at S"),
                              ("Left", "66°, passes: height at S 0.7394 m"),
-                             ("Home", "23°, below the ground at S")):
+                             ("Home", "23°, below the ground at S"),
+                             ("Up", "24°, passes: height at S 0.1278 m")):
             with self.subTest("a step in the picture", key=key):
                 self.step_heard_once(key, figures)
 
@@ -140,7 +143,7 @@ class HeardByABlindUser(HeardTestCase):
         self.key("F6", heard="table with 21 rows 10 columns")
         reader.settle()
         with self.subTest("a step in the table"):
-            self.step_heard_once("Down", "24°, passes: height at S 0.1278 m")
+            self.step_heard_once("Down", "25°, passes: height at S 0.5479 m")
 
         # Orca's own table navigation, in browse mode: down into the table to its first header
         # cell, to the first row's angle, then a cell at a time. Orca says a header with a cell

@@ -319,6 +319,12 @@ const tests = {
       const texts = await page.evaluate(() => ["TableCopy", "TableSave", "KeysHint"].map((id) =>
         [document.getElementById(id).textContent,
          document.getElementById(id).closest("[lang]").lang]));
+      // The picture's value as a slider: none chosen, then the chosen row's figures.
+      const value = () => page.locator("#PictureDrawing").evaluate((d) =>
+        [d.getAttribute("aria-valuetext"), d.closest("[lang]").lang]);
+      const none = await value();
+      await page.locator("#TableRows tr[data-angle='66'] td").first().click();
+      const chosen = await value();
       if (lang === "ru") {
         assert.equal(t.caption, "При V0 = 20 м/с, S = 30 м, H = 5 м: проходящие углы и " +
                      "ближайшие непроходящие; метры и секунды; g = 9,81 м/с², углы переведены " +
@@ -326,17 +332,27 @@ const tests = {
         assert.deepEqual(t.rows.find((r) => r.cells[0] === "66").cells.slice(1, 3),
                          ["проходит", "0,7394"]);
         assert.deepEqual(t.rows.find((r) => r.cells[0] === "23").cells[1], "ниже земли у S");
+        assert.deepEqual(none, ["Угол не выбран", "ru"]);
+        assert.match(chosen[0], /^66°, проходит: высота у S 0,7394 м, запас до H 4,2606 м; /);
         assert.deepEqual(texts, [["Копировать таблицу", "ru"], ["Сохранить таблицу как CSV", "ru"],
                                  ["F6 и Shift+F6 переходят между формой, рисунком и таблицей; " +
                                   "на рисунке и в таблице угол выбирают клавиши со стрелками, " +
                                   "Home и End.", "ru"]]);
       } else {
         assert.deepEqual(texts.map((t) => t[1]), ["en", "en", "en"]);
+        assert.deepEqual(none, ["No angle chosen", "en"]);
+        assert.match(chosen[0], /^66°, passes: height at S 0.7394 m, margin to H 4.2606 m; /);
       }
       await page.evaluate(source);
-      const found = await page.evaluate(async () => (await axe.run(document)).violations
+      const violations = () => page.evaluate(async () => (await axe.run(document)).violations
         .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
-      assert.deepEqual(found, [], lang);
+      assert.deepEqual(await violations(), [], lang);
+      // A press with no angle to choose (no gap): the picture an image named by its caption,
+      // which the keyboard passes by.
+      await press(page, ["20", "30", "0"]);
+      assert.deepEqual(await page.locator("#PictureDrawing").evaluate((d) =>
+        [d.getAttribute("role"), d.tabIndex, d.hasAttribute("aria-valuenow")]), ["img", -1, false]);
+      assert.deepEqual(await violations(), [], `${lang}, no angle`);
       await page.context().close();
     }
   },
@@ -344,8 +360,9 @@ const tests = {
   // F6 and Shift+F6, pressed on the display, reach the page and move between the form, the
   // picture and the table, the browser's window keeping the focus in the page; in the picture
   // the arrow keys step the chosen angle, Home and End to the first and the last, each step's
-  // figures said once through the live status; in the table Up and Down; Tab goes round a
-  // pane's controls, the copy button and the save link among them.
+  // figures the picture's value as a slider; in the table Up and Down, each step's figures said
+  // once through the live status; Tab goes round a pane's controls, the copy button and the
+  // save link among them.
   async keys() {
     await onDisplay(async (browser, typed) => {
       const page = await browser.newPage({ viewport: null, locale: "en-US" });
@@ -369,18 +386,27 @@ const tests = {
         await typed(page, [key]);
         assert.deepEqual(await focused(), [id, true], key);
       }
-      // In the picture: from no angle the first, then on; End and Home.
-      for (const [key, angle] of [["Right", "23"], ["Right", "24"], ["Down", "25"], ["Left", "24"],
-                                  ["End", "67"], ["Right", "67"], ["Home", "23"], ["Up", "23"]]) {
+      // In the picture, a slider over the table's angles: from no angle the first, then on
+      // (Right and Up), back (Left and Down); End and Home. Each step's figures are its value,
+      // said by a screen reader as it changes, and not again through the live status.
+      const slider = () => page.locator("#PictureDrawing").evaluate((d) =>
+        ["role", "aria-valuemin", "aria-valuemax", "aria-valuenow", "aria-valuetext"]
+          .map((a) => d.getAttribute(a)));
+      assert.deepEqual(await slider(), ["slider", "0", "90", "23", "No angle chosen"]);
+      const before = await said();
+      for (const [key, angle] of [["Right", "23"], ["Right", "24"], ["Up", "25"], ["Left", "24"],
+                                  ["End", "67"], ["Right", "67"], ["Home", "23"], ["Down", "23"]]) {
         await typed(page, [key]);
         assert.deepEqual(await marked(), [angle], key);
-        const words = await said();
-        assert.equal(words.length, 1, key);
-        assert.match(words[0], new RegExp(`^${angle}°, `), key);
+        const [, , , now, text] = await slider();
+        assert.equal(now, angle, key);
+        assert.match(text, new RegExp(`^${angle}°, `), key);
+        assert.deepEqual(await said(), before, key);
       }
-      assert.deepEqual(await said(), ["23°, below the ground at S: height at S −0.2955 m, " +
-                                      "margin to H 5.2955 m; reaches S in 1.6294 s; apex 3.1096 " +
-                                      "m high at 14.6597 m; flight 1.5924 s; lands at 29.3193 m."]);
+      assert.equal((await slider())[4], "23°, below the ground at S: height at S −0.2955 m, " +
+                                        "margin to H 5.2955 m; reaches S in 1.6294 s; apex " +
+                                        "3.1096 m high at 14.6597 m; flight 1.5924 s; lands at " +
+                                        "29.3193 m.");
       assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll(
         "#PictureDrawing .hot")].map((p) => p.id)), ["Path23"]);
       // The picture's controls, then the table's.
