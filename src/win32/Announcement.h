@@ -3,8 +3,6 @@
 // Label8), on the Windows API.
 #pragma once
 
-#include "ChildWindow.h"
-
 #include <windows.h>
 
 #include <string_view>
@@ -14,7 +12,7 @@
 // screen reader reads at each announcement. Each announcement is raised as UI Automation's
 // notification where the system has it, and otherwise as the label's live-region change, the
 // Active Accessibility event that screen readers read a polite live region by.
-class TAnnouncement : public TChildWindow {
+class TAnnouncement {
 public:
     // Makes the announcement's label inside `label`; throws std::system_error where it cannot.
     void Create(HWND label, HINSTANCE instance);

@@ -5,15 +5,19 @@
 // inside its parent. A press that appends to a long text then costs what the appended part does.
 #pragma once
 
-#include "ChildWindow.h"
-
 #include <windows.h>
 
 #include <string>
 #include <string_view>
 
-class TLabel : public TChildWindow {
+class TLabel {
 public:
+    TLabel() = default;
+    TLabel(const TLabel&) = delete;
+    TLabel& operator=(const TLabel&) = delete;
+
+    HWND Handle = nullptr;
+
     // Takes over the static `control`, with the text it has.
     void Attach(HWND control);
 
