@@ -17,7 +17,8 @@
 //   - a press with the picture, its sentence and the table (the key to the last frame painted
 //     after the press changed the page), for 20, 30, 5 and for the 89 angles of 100, 10, 1000,
 //     in milliseconds against one frame and against the same press on a copy of the page
-//     without them.
+//     without them: the same fields pressed again, and in turn with fields that change every
+//     figure of the picture and the table (21, 30, 5, with other rows too, and 99, 10, 1000).
 //
 //     node bench_page.mjs PAGE.html MARKUP.html WINDOW_PRESS_NS SCAN_NS [ROUNDS]
 import { fileUrl, launch, open } from "../../tests/web/browser.mjs";
@@ -149,7 +150,9 @@ async function keystrokeRows(bare) {
 // the frame after a change arrives once that frame is painted, and the latest such frame once
 // the page is quiet again counts), against the same on a copy of the page without them, where
 // the press changes Label8 and the announcement only. For 20, 30, 5 and for 100, 10, 1000 (all
-// 89 angles pass: the most paths a press draws, and no dialog).
+// 89 angles pass: the most paths a press draws, and no dialog), each pressed again and again,
+// and each in turn with other fields, whose every figure differs (and for 21, 30, 5 the rows
+// too), which the page draws and writes anew.
 async function explainedPressRows() {
   const html = readFileSync(pagePath, "utf8");
   const what = html.includes('id="TableArea"') ? "the picture and the table" : "the picture";
@@ -177,16 +180,16 @@ async function explainedPressRows() {
   }
   const quiet = (page) => page.evaluate(() => new Promise((done) =>
     requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done)))));
-  for (const fields of [["20", "30", "5"], ["100", "10", "1000"]]) {
+  for (const [fields, other] of [[["20", "30", "5"], null], [["100", "10", "1000"], null],
+                                 [["20", "30", "5"], ["21", "30", "5"]],
+                                 [["100", "10", "1000"], ["99", "10", "1000"]]]) {
     const times = { with: [], without: [] };
-    for (const page of Object.values(pages)) {
-      await page.evaluate((f) => f.forEach((text, i) => {
-        document.getElementById(`Edit${i + 1}`).value = text;
-      }), fields);
-    }
     for (let i = 0; i < 2 * rounds; ++i) {
       for (const name of i % 2 ? ["without", "with"] : ["with", "without"]) {
         const page = pages[name];
+        await page.evaluate((f) => f.forEach((text, k) => {
+          document.getElementById(`Edit${k + 1}`).value = text;
+        }), other && i % 2 ? other : fields);
         await page.evaluate(() => document.getElementById("Button1").focus());
         await quiet(page);
         await page.evaluate(() => { window.benchTimes = []; });
@@ -200,7 +203,9 @@ async function explainedPressRows() {
       }
     }
     const [withMs, withoutMs] = [median(times.with), median(times.without)];
-    console.log(`press with ${what}, ${fields.join(" / ")}, from the key to the last paint: ` +
+    const pressed = other ? `${fields.join(" / ")} and ${other.join(" / ")} in turn`
+                          : `${fields.join(" / ")} again`;
+    console.log(`press with ${what}, ${pressed}, from the key to the last paint: ` +
                 `${fixed(withMs, 2)} ms (one frame is 16 ms), without them ` +
                 `${fixed(withoutMs, 2)} ms, ratio ${fixed(withMs / withoutMs)}`);
   }
