@@ -5,22 +5,11 @@
 
 #include "Dom.h"
 
-#include <emscripten/val.h>
-
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace trajectory::web {
-
-using emscripten::val;
-
-// The element with the given id (an HTML element, or undefined when the page has none).
-val ElementById(std::string_view id);
-
-// Sets an element's text where it differs from the one the element shows: the same text set
-// again is a new text node, which the browser lays out and paints again with what lies around it.
-void ShowText(val element, const std::string& text);
 
 // The program's handlers of the page's events. The browser calls each through the program's one
 // way in, which main.cpp registers and which runs it inside the application's error guard.
@@ -43,7 +32,6 @@ enum class THandler {
 };
 
 // Has the browser call `handler` with each event of that type on target, and `argument`.
-void Listen(const val& target, const char* type, THandler handler, int argument = 0);
 inline void Listen(const dom::TElement& target, const char* type, THandler handler,
                    int argument = 0) {
     target.Listen(type, static_cast<int>(handler), argument);

@@ -32,7 +32,19 @@ val EntryFor(int handler, int argument) {
 
 } // namespace
 
-TElement::TElement() : Js(val::undefined()) {}
+std::string TObject::String(const char* property) const {
+    return Js[property].as<std::string>();
+}
+
+bool TObject::Flag(const char* property) const {
+    return Js[property].as<bool>();
+}
+
+double TObject::Number(const char* property) const {
+    return Js[property].as<double>();
+}
+
+TElement::TElement() : TObject(val::undefined()) {}
 
 bool TElement::Exists() const {
     return !Js.isNull() && !Js.isUndefined();
@@ -44,18 +56,6 @@ bool TElement::Is(const TElement& other) const {
 
 std::string TElement::Tag() const {
     return String("tagName");
-}
-
-std::string TElement::String(const char* property) const {
-    return Js[property].as<std::string>();
-}
-
-bool TElement::Flag(const char* property) const {
-    return Js[property].as<bool>();
-}
-
-double TElement::Number(const char* property) const {
-    return Js[property].as<double>();
 }
 
 TElement TElement::Object(const char* property) const {
@@ -78,8 +78,18 @@ void TElement::SetText(std::u16string_view text) {
     Js.set("textContent", ScriptString(text));
 }
 
+void TElement::ShowText(const std::string& text) {
+    if (String("textContent") != text) {
+        SetText(text);
+    }
+}
+
 void TElement::SetMarkup(const std::string& markup) {
     Js.set("innerHTML", markup);
+}
+
+void TElement::AppendMarkup(const std::string& markup) {
+    Js.call<void>("insertAdjacentHTML", std::string("beforeend"), markup);
 }
 
 void TElement::AppendText(const std::string& tail) {
@@ -150,6 +160,10 @@ void TElement::SetClass(const char* name, bool on) {
     Js["classList"].call<void>("toggle", std::string(name), on);
 }
 
+void TElement::SetStyle(const char* property, const std::string& value) {
+    Js["style"].set(property, value);
+}
+
 std::string TElement::ComputedStyle(const char* property) const {
     return val::global("getComputedStyle")(Js)[property].as<std::string>();
 }
@@ -170,6 +184,10 @@ void TElement::ScrollIntoView() const {
     val options = val::object();
     options.set("block", std::string("nearest"));
     Js.call<void>("scrollIntoView", options);
+}
+
+void TElement::Listen(const char* type, int handler, int argument) const {
+    Js.call<void>("addEventListener", std::string(type), EntryFor(handler, argument));
 }
 
 TElement::TBox TElement::Box() const {
@@ -201,8 +219,12 @@ TElement TElement::Closest(const char* selectors) const {
     return TElement(Js.call<val>("closest", std::string(selectors)));
 }
 
-TElement TElement::Item(const char* collection, int index) const {
-    return TElement(Js[collection][index]);
+TElement TElement::Item(int index) const {
+    return TElement(Js[index]);
+}
+
+void TElement::DeleteLastRow() {
+    Js.call<void>("deleteRow", -1);
 }
 
 TElement ElementById(std::string_view id) {
@@ -229,18 +251,6 @@ void ClearSelection() {
     DocumentObject().call<val>("getSelection").call<void>("removeAllRanges");
 }
 
-std::string TEvent::String(const char* property) const {
-    return Js[property].as<std::string>();
-}
-
-bool TEvent::Flag(const char* property) const {
-    return Js[property].as<bool>();
-}
-
-double TEvent::Number(const char* property) const {
-    return Js[property].as<double>();
-}
-
 TElement TEvent::Target() const {
     return TElement(Js["target"]);
 }
@@ -255,10 +265,6 @@ void TEvent::PreventDefault() const {
 
 void TEvent::StopPropagation() const {
     Js.call<void>("stopPropagation");
-}
-
-void TElement::Listen(const char* type, int handler, int argument) const {
-    Js.call<void>("addEventListener", std::string(type), EntryFor(handler, argument));
 }
 
 namespace {
@@ -314,13 +320,11 @@ void RegisterServiceWorker(const char* script) {
     }
 }
 
-bool CopyToClipboard(const std::string& text, int handler, int argument) {
+void CopyToClipboard(const std::string& text, int handler, int argument) {
     const val clipboard = val::global("navigator")["clipboard"];
-    if (clipboard.isUndefined()) {
-        return false;
+    if (!clipboard.isUndefined()) {
+        clipboard.call<val>("writeText", text).call<val>("then", EntryFor(handler, argument));
     }
-    clipboard.call<val>("writeText", text).call<val>("then", EntryFor(handler, argument));
-    return true;
 }
 
 } // namespace trajectory::web::dom

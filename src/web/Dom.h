@@ -14,12 +14,24 @@
 
 namespace trajectory::web::dom {
 
-// An element of the page, or the document or the window as the targets of events; or none
-// (an id that the page does not have).
-class TElement {
+// What an element and an event of the page have in common: their properties' values.
+class TObject {
+public:
+    std::string String(const char* property) const;
+    bool Flag(const char* property) const;
+    double Number(const char* property) const;
+
+protected:
+    explicit TObject(emscripten::val object) : Js(std::move(object)) {}
+    emscripten::val Js;
+};
+
+// An element of the page, a collection of them (a table's "rows", a row's "cells"), or the
+// document or the window as the targets of events; or none (an id that the page does not have).
+class TElement : public TObject {
 public:
     TElement();
-    explicit TElement(emscripten::val object) : Js(std::move(object)) {}
+    explicit TElement(emscripten::val object) : TObject(std::move(object)) {}
 
     bool Exists() const;
     // The same object of the page.
@@ -27,40 +39,43 @@ public:
     // "INPUT", "BUTTON", ...
     std::string Tag() const;
 
-    // A property's value, and a property set.
-    std::string String(const char* property) const;
-    bool Flag(const char* property) const;
-    double Number(const char* property) const;
+    // An object that a property holds, and a property set.
     TElement Object(const char* property) const;
     void Set(const char* property, const std::string& value);
     void SetFlag(const char* property, bool value);
 
-    // The element's whole text, and its markup.
+    // The element's whole text, and its markup; markup after its last child.
     void SetText(const std::string& text);
     void SetText(std::u16string_view text);
     void SetMarkup(const std::string& markup);
+    void AppendMarkup(const std::string& markup);
+    // Sets the text where it differs from the one the element shows: the same text set again is
+    // a new text node, which the browser lays out and paints again with what lies around it.
+    void ShowText(const std::string& text);
     // Adds tail to the end of the text: only the tail crosses into the page, however long the
     // text has grown, and the text is never read back.
     void AppendText(const std::string& tail);
     // A text, or an element, after the element's last child.
     void Append(std::u16string_view text);
     void Append(const TElement& child);
-    // The value of an input element.
+    // The value of an input element (a text with an unpaired surrogate as the shell reads it).
     std::string Value() const;
 
     // An attribute ("" where it has none), set, or removed.
     std::string Attribute(const char* name) const;
     void SetAttribute(const char* name, const std::string& value);
     void RemoveAttribute(const char* name);
-    // A class of the element, on or off.
+    // A class of the element, on or off; a property of its own style.
     void SetClass(const char* name, bool on);
+    void SetStyle(const char* property, const std::string& value);
     // The value of a property of the element's computed style.
     std::string ComputedStyle(const char* property) const;
 
-    // A method with no arguments and no answer: "focus", "select", "showModal", "close", ...
+    // A method that answers nothing, called with no argument ("focus", "select", "showModal",
+    // "close", ...) or with a text.
     void Call(const char* method) const;
     void Call(const char* method, const std::string& argument) const;
-    // An input's selection.
+    // Sets an input's selection.
     void SetSelection(double start, double end, const std::string& direction);
     void ScrollIntoView() const; // only as far as it takes
     // Has the browser call the program's way in with handler and argument for each event of
@@ -75,15 +90,13 @@ public:
     bool Drawn() const;
 
     // Whether the element holds other (or is it), the elements in it that match a selector in
-    // the page's order, the innermost one around it that does, and the index'th element of a
-    // collection property ("rows").
+    // the page's order, the innermost one around it that does, and of a collection the index'th.
     bool Contains(const TElement& other) const;
     std::vector<TElement> Query(const char* selectors) const;
     TElement Closest(const char* selectors) const;
-    TElement Item(const char* collection, int index) const;
-
-private:
-    emscripten::val Js;
+    TElement Item(int index) const;
+    // A table section's last row taken away.
+    void DeleteLastRow();
 };
 
 TElement ElementById(std::string_view id);
@@ -96,21 +109,15 @@ TElement ActiveElement();
 void ClearSelection();
 
 // An event that the browser handed in.
-class TEvent {
+class TEvent : public TObject {
 public:
-    explicit TEvent(emscripten::val event) : Js(std::move(event)) {}
+    explicit TEvent(emscripten::val event) : TObject(std::move(event)) {}
 
     std::string Key() const { return String("key"); }
-    std::string String(const char* property) const;
-    bool Flag(const char* property) const;
-    double Number(const char* property) const;
     TElement Target() const;
     TElement CurrentTarget() const;
     void PreventDefault() const;
     void StopPropagation() const;
-
-private:
-    emscripten::val Js;
 };
 
 // The name of the program's one way in, which the browser calls with a handler's number, its
@@ -139,8 +146,8 @@ std::vector<std::string> BrowserLanguages();
 // Registers the service worker of that script, where the browser has service workers; a
 // refusal leaves the page as it is.
 void RegisterServiceWorker(const char* script);
-// Writes text to the clipboard where the page may; once it is there, the program's way in is
-// called with handler and argument. False where the page has no clipboard.
-bool CopyToClipboard(const std::string& text, int handler, int argument);
+// Writes text to the clipboard where the page has one; once it is there, the program's way in
+// is called with handler and argument.
+void CopyToClipboard(const std::string& text, int handler, int argument);
 
 } // namespace trajectory::web::dom

@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include <emscripten/val.h>
-
 namespace trajectory::web {
 
 using picture::PathId;
@@ -26,15 +24,7 @@ namespace {
 
 // The language of the explanations, from the browser's languages (most preferred first).
 explain::TLanguage ReadersLanguage() {
-    const emscripten::val navigator = emscripten::val::global("navigator");
-    const emscripten::val languages = navigator["languages"];
-    std::vector<std::string> tags;
-    if (!languages.isUndefined() && !languages.isNull()) {
-        const int count = languages["length"].as<int>();
-        for (int i = 0; i < count; ++i) {
-            tags.push_back(languages[i].as<std::string>());
-        }
-    }
+    const std::vector<std::string> tags = dom::BrowserLanguages();
     const std::vector<std::string_view> views(tags.begin(), tags.end());
     return explain::ChooseLanguage(views);
 }
@@ -42,55 +32,54 @@ explain::TLanguage ReadersLanguage() {
 } // namespace
 
 TPictureView::TPictureView(TTableView& table)
-    : Table(table), Area(ElementById("PictureArea")), Drawing(ElementById("PictureDrawing")),
-      Inset(ElementById("PictureInset")), Caption(ElementById("PictureCaption")),
-      Window(ElementById("PictureWindow")), Readout(ElementById("PictureReadout")),
-      Tip(ElementById("PictureTip")), SaveLink(ElementById("PictureSave")),
-      SameScale(ElementById("PictureSameScale")) {
+    : Table(table), Area(dom::ElementById("PictureArea")),
+      Drawing(dom::ElementById("PictureDrawing")), Inset(dom::ElementById("PictureInset")),
+      Caption(dom::ElementById("PictureCaption")), Window(dom::ElementById("PictureWindow")),
+      Readout(dom::ElementById("PictureReadout")), Tip(dom::ElementById("PictureTip")),
+      SaveLink(dom::ElementById("PictureSave")), SameScale(dom::ElementById("PictureSameScale")) {
     // A copy of the page without the picture (for a worksheet, or a benchmark's baseline)
     // works as a form alone.
-    if (Area.isNull()) {
+    if (!Area.Exists()) {
         return;
     }
     // The picture's words, in the reader's language and marked with it.
     Language = ReadersLanguage();
     const auto text = [this](TText t) { return std::string(explain::Text(t, Language)); };
-    Area.call<void>("setAttribute", std::string("lang"),
-                    std::string(explain::LanguageTag(Language)));
-    Area.call<void>("setAttribute", std::string("aria-label"), text(TText::PictureName));
-    SaveLink.set("textContent", text(TText::PictureSave));
-    ElementById("PictureSameScaleText").set("textContent", text(TText::PictureSameScale));
-    for (const emscripten::val& drawing : {Drawing, Inset}) {
+    Area.SetAttribute("lang", std::string(explain::LanguageTag(Language)));
+    Area.SetAttribute("aria-label", text(TText::PictureName));
+    SaveLink.SetText(text(TText::PictureSave));
+    dom::ElementById("PictureSameScaleText").SetText(text(TText::PictureSameScale));
+    for (const dom::TElement& drawing : {Drawing, Inset}) {
         Listen(drawing, "pointermove", THandler::PicturePointerMoved);
         Listen(drawing, "pointerdown", THandler::PicturePointerMoved);
         Listen(drawing, "pointerleave", THandler::PicturePointerLeft);
     }
-    Listen(emscripten::val::global("document"), "pointerdown", THandler::PagePointerDown);
+    Listen(dom::Document(), "pointerdown", THandler::PagePointerDown);
     Listen(SaveLink, "click", THandler::PictureSaveClicked);
     Listen(SameScale, "change", THandler::PictureSameScaleChanged);
-    Listen(emscripten::val::global("window"), "resize", THandler::PictureResized);
+    Listen(dom::Window(), "resize", THandler::PictureResized);
 }
 
 void TPictureView::Show(const TPressFound& press) {
-    if (Area.isNull()) {
+    if (!Area.Exists()) {
         return;
     }
-    Area.set("hidden", false);
+    Area.SetFlag("hidden", false);
     Pressed = press;
     Draw();
 }
 
 // The reader's language, and the scale that the reader chose.
 picture::TPictureStyle TPictureView::Style() const {
-    return {Language, SameScale["checked"].as<bool>()};
+    return {Language, SameScale.Flag("checked")};
 }
 
 // Drawn at the width it is shown at, so that its texts keep their size, and again at its new
 // width when the window's changes.
 void TPictureView::Draw() {
-    Width = std::max(240.0, Drawing["clientWidth"].as<double>());
+    Width = std::max(240.0, Drawing.Number("clientWidth"));
     const double height = std::clamp(Width * 0.62, 220.0, 640.0);
-    Tip.set("hidden", true);
+    Tip.SetFlag("hidden", true);
     std::optional<TPicture> shown = std::move(Picture);
     Picture.emplace(*Pressed, Width, height, FormatSettings.DecimalSeparator, Style());
     Picture->DrawInset(*Pressed, FormatSettings.DecimalSeparator, Style());
@@ -100,40 +89,40 @@ void TPictureView::Draw() {
         Highlight(-1, false);
     } else {
         Hot = -1;
-        Drawing.set("innerHTML", Picture->Svg());
-        Inset.set("innerHTML", Picture->InsetSvg());
-        Inset.set("hidden", Picture->InsetSvg().empty());
+        Drawing.SetMarkup(Picture->Svg());
+        Inset.SetMarkup(Picture->InsetSvg());
+        Inset.SetFlag("hidden", Picture->InsetSvg().empty());
     }
-    ShowText(Caption, Picture->Caption());
+    Caption.ShowText(Picture->Caption());
     const explain::TSentence sentence =
         explain::ExplainPress(Pressed->Scan, Language, FormatSettings.DecimalSeparator);
-    ShowText(Window, sentence.Text);
-    if (Window["lang"].as<std::string>() != sentence.Language) {
-        Window.set("lang", std::string(sentence.Language));
+    Window.ShowText(sentence.Text);
+    if (Window.String("lang") != sentence.Language) {
+        Window.Set("lang", std::string(sentence.Language));
     }
-    ShowText(ElementById("PictureConvention"), Picture->Convention());
-    ShowText(Readout, Picture->Paths().empty()
-                          ? std::string()
-                          : std::string(explain::Text(TText::PictureHint, Language)));
+    dom::ElementById("PictureConvention").ShowText(Picture->Convention());
+    Readout.ShowText(Picture->Paths().empty()
+                         ? std::string()
+                         : std::string(explain::Text(TText::PictureHint, Language)));
     // A slider over the launch angles, 0° to 90°, stepped through those of the table, which
     // screen readers operate in their focus mode, passing it the arrow keys; a picture without
     // any, an image named by its caption, which the keyboard passes by.
     const std::vector<explain::TShownAngle> angles = explain::ShownAngles(Pressed->Scan);
     if (angles.empty()) {
         First = -1;
-        Drawing.call<void>("setAttribute", std::string("role"), std::string("img"));
-        Drawing.call<void>("removeAttribute", std::string("tabindex"));
+        Drawing.SetAttribute("role", "img");
+        Drawing.RemoveAttribute("tabindex");
         for (const char* name :
              {"aria-valuemin", "aria-valuemax", "aria-valuenow", "aria-valuetext"}) {
-            Drawing.call<void>("removeAttribute", std::string(name));
+            Drawing.RemoveAttribute(name);
         }
         return;
     }
     First = angles.front().Angle;
-    Drawing.call<void>("setAttribute", std::string("role"), std::string("slider"));
-    Drawing.call<void>("setAttribute", std::string("tabindex"), std::string("0"));
-    Drawing.call<void>("setAttribute", std::string("aria-valuemin"), std::string("0"));
-    Drawing.call<void>("setAttribute", std::string("aria-valuemax"), std::string("90"));
+    Drawing.SetAttribute("role", "slider");
+    Drawing.SetAttribute("tabindex", "0");
+    Drawing.SetAttribute("aria-valuemin", "0");
+    Drawing.SetAttribute("aria-valuemax", "90");
     SetValue(-1);
 }
 
@@ -143,36 +132,35 @@ void TPictureView::SetValue(std::int32_t angle) {
     if (First < 0) {
         return;
     }
-    Drawing.call<void>("setAttribute", std::string("aria-valuenow"),
-                       std::to_string(angle >= 0 ? angle : First));
-    Drawing.call<void>("setAttribute", std::string("aria-valuetext"),
-                       angle >= 0 ? Table.Spoken().Text
-                                  : std::string(explain::Text(TText::PictureNoneChosen, Language)));
+    Drawing.SetAttribute("aria-valuenow", std::to_string(angle >= 0 ? angle : First));
+    Drawing.SetAttribute("aria-valuetext",
+                         angle >= 0
+                             ? Table.Spoken().Text
+                             : std::string(explain::Text(TText::PictureNoneChosen, Language)));
 }
 
 // The path under the pointer, in the picture or in its inset, highlighted with its figures beside
 // the pointer; elsewhere on the drawing, the highlight stays.
-void TPictureView::PointerMoved(const emscripten::val& event) {
+void TPictureView::PointerMoved(const dom::TEvent& event) {
     if (!Picture) {
         return;
     }
-    const bool inInset = event["currentTarget"].strictlyEquals(Inset);
-    const emscripten::val svg = (inInset ? Inset : Drawing)["firstElementChild"];
-    if (svg.isNull()) {
+    const bool inInset = event.CurrentTarget().Is(Inset);
+    const dom::TElement svg = (inInset ? Inset : Drawing).Object("firstElementChild");
+    if (!svg.Exists()) {
         return;
     }
-    const emscripten::val box = svg.call<emscripten::val>("getBoundingClientRect");
-    const double shown = box["width"].as<double>();
+    const dom::TElement::TBox box = svg.Box();
+    const double shown = box.Width;
     if (!(shown > 0)) {
         return;
     }
-    const double x = event["clientX"].as<double>();
-    const double y = event["clientY"].as<double>();
+    const double x = event.Number("clientX");
+    const double y = event.Number("clientY");
     const double scale = (inInset ? picture::InsetWidth : Width) / shown;
-    const TPoint point{(x - box["left"].as<double>()) * scale,
-                       (y - box["top"].as<double>()) * scale};
+    const TPoint point{(x - box.Left) * scale, (y - box.Top) * scale};
     // A finger is broader than the mouse's point, and would hide what is under it.
-    const bool mouse = event["pointerType"].as<std::string>() == "mouse";
+    const bool mouse = event.String("pointerType") == "mouse";
     const double within = (mouse ? 8 : 16) * scale;
     int path = -1;
     if (inInset) {
@@ -214,28 +202,28 @@ void TPictureView::Highlight(int path, bool tell) {
         return;
     }
     // The path in the picture, and in the inset where that draws it too.
-    const auto mark = [this](int index, const char* how) {
+    const auto mark = [this](int index, bool on) {
         const std::int32_t angle = Picture->Paths()[static_cast<std::size_t>(index)].Angle;
         for (const std::string& id : {PathId(angle), picture::InsetPathId(angle)}) {
-            const emscripten::val element = ElementById(id);
-            if (!element.isNull()) {
-                element["classList"].call<void>(how, std::string("hot"));
+            dom::TElement element = dom::ElementById(id);
+            if (element.Exists()) {
+                element.SetClass("hot", on);
             }
         }
     };
     if (Hot >= 0) {
-        mark(Hot, "remove");
+        mark(Hot, false);
     }
     Hot = path;
     if (Hot >= 0) {
-        mark(Hot, "add");
+        mark(Hot, true);
         const std::string& name = Picture->Paths()[static_cast<std::size_t>(Hot)].Name;
-        Readout.set("textContent", name);
-        Tip.set("textContent", name);
+        Readout.SetText(name);
+        Tip.SetText(name);
     } else {
-        Readout.set("textContent", std::string(explain::Text(TText::PictureHint, Language)));
+        Readout.SetText(std::string(explain::Text(TText::PictureHint, Language)));
     }
-    Tip.set("hidden", Hot < 0);
+    Tip.SetFlag("hidden", Hot < 0);
     if (tell) {
         const std::int32_t angle =
             Hot >= 0 ? Picture->Paths()[static_cast<std::size_t>(Hot)].Angle : -1;
@@ -251,27 +239,25 @@ void TPictureView::Save() {
         return;
     }
     const TPicture file = TPicture::ForFile(*Pressed, FormatSettings.DecimalSeparator, Style());
-    SaveLink.set("href",
-                 "data:image/svg+xml;charset=utf-8," +
-                     emscripten::val::global("encodeURIComponent")(file.Svg()).as<std::string>());
+    SaveLink.Set("href", "data:image/svg+xml;charset=utf-8," +
+                             dom::CallGlobal("encodeURIComponent", file.Svg()));
 }
 
 // The tip is placed in the figure's own pixels: beside the point on its right, or on its left
 // where the right has no room, and above it unless it is too near the figure's top; never out
 // of the figure's width.
 void TPictureView::PlaceTip(double x, double y, double above) {
-    const emscripten::val figure =
-        Tip["parentElement"].call<emscripten::val>("getBoundingClientRect");
-    const double room = figure["width"].as<double>();
-    const double width = Tip["offsetWidth"].as<double>();
-    const double height = Tip["offsetHeight"].as<double>();
-    const double left = x - figure["left"].as<double>();
-    const double top = y - figure["top"].as<double>();
+    const dom::TElement::TBox figure = Tip.Object("parentElement").Box();
+    const double room = figure.Width;
+    const double width = Tip.Number("offsetWidth");
+    const double height = Tip.Number("offsetHeight");
+    const double left = x - figure.Left;
+    const double top = y - figure.Top;
     const double beside = left + 12 + width <= room ? left + 12 : left - 12 - width;
-    emscripten::val style = Tip["style"];
-    style.set("left", std::to_string(std::clamp(beside, 0.0, std::max(0.0, room - width))) + "px");
-    style.set("top",
-              std::to_string(top - above - height >= 0 ? top - above - height : top + 24) + "px");
+    Tip.SetStyle("left",
+                 std::to_string(std::clamp(beside, 0.0, std::max(0.0, room - width))) + "px");
+    Tip.SetStyle(
+        "top", std::to_string(top - above - height >= 0 ? top - above - height : top + 24) + "px");
 }
 
 // Where the highlighted path crosses the gap's distance (chosen by a key, or from the table).
@@ -279,45 +265,44 @@ void TPictureView::PlaceTipAtGap() {
     if (Hot < 0) {
         return;
     }
-    const emscripten::val svg = Drawing["firstElementChild"];
-    const emscripten::val box = svg.call<emscripten::val>("getBoundingClientRect");
-    const double scale = box["width"].as<double>() / Width;
+    const dom::TElement::TBox box = Drawing.Object("firstElementChild").Box();
+    const double scale = box.Width / Width;
     const TPoint at = Picture->AtGap(Hot);
-    PlaceTip(box["left"].as<double>() + at.X * scale, box["top"].as<double>() + at.Y * scale, 12);
+    PlaceTip(box.Left + at.X * scale, box.Top + at.Y * scale, 12);
 }
 
 // A press of the pointer anywhere outside the picture and its inset ends the highlight, as a tap
 // beside a drawing does on a phone.
-void TPictureView::PointerDown(const emscripten::val& event) {
+void TPictureView::PointerDown(const dom::TEvent& event) {
     if (!Picture || Hot < 0) {
         return;
     }
-    const emscripten::val target = event["target"];
-    if (!Drawing.call<bool>("contains", target) && !Inset.call<bool>("contains", target)) {
+    const dom::TElement target = event.Target();
+    if (!Drawing.Contains(target) && !Inset.Contains(target)) {
         Highlight(-1);
     }
 }
 
-void TPictureView::PointerLeft(const emscripten::val& event) {
+void TPictureView::PointerLeft(const dom::TEvent& event) {
     // A finger leaves as it is lifted: what it tapped stays shown.
-    if (event["pointerType"].as<std::string>() == "mouse" && Picture) {
+    if (event.String("pointerType") == "mouse" && Picture) {
         Highlight(-1);
     }
 }
 
-void TPictureView::SaveClicked(const emscripten::val& /*event*/) {
+void TPictureView::SaveClicked(const dom::TEvent& /*event*/) {
     Save();
 }
 
 // Drawn again for the picture's new width.
-void TPictureView::Resized(const emscripten::val& /*event*/) {
-    if (Pressed && !Area["hidden"].as<bool>() && Drawing["clientWidth"].as<double>() != Width) {
+void TPictureView::Resized(const dom::TEvent& /*event*/) {
+    if (Pressed && !Area.Flag("hidden") && Drawing.Number("clientWidth") != Width) {
         Draw();
     }
 }
 
 // Drawn again with a metre as long across as up, or each axis filling the plot.
-void TPictureView::SameScaleChanged(const emscripten::val& /*event*/) {
+void TPictureView::SameScaleChanged(const dom::TEvent& /*event*/) {
     if (Pressed) {
         Draw();
     }

@@ -7,11 +7,10 @@
 // table, its value the chosen angle with its figures.
 #pragma once
 
+#include "Dom.h"
 #include "Picture.h"
 #include "TableView.h"
 #include "Texts.h"
-
-#include <emscripten/val.h>
 
 #include <cstdint>
 #include <optional>
@@ -41,12 +40,12 @@ public:
     // What the browser calls, through the program's one way in: the pointer moved or went down
     // on the picture or its inset, left it, went down anywhere on the page, the save link
     // clicked, and the window resized.
-    void PointerMoved(const emscripten::val& event);
-    void PointerLeft(const emscripten::val& event);
-    void PointerDown(const emscripten::val& event);
-    void SaveClicked(const emscripten::val& event);
-    void Resized(const emscripten::val& event);
-    void SameScaleChanged(const emscripten::val& event);
+    void PointerMoved(const dom::TEvent& event);
+    void PointerLeft(const dom::TEvent& event);
+    void PointerDown(const dom::TEvent& event);
+    void SaveClicked(const dom::TEvent& event);
+    void Resized(const dom::TEvent& event);
+    void SameScaleChanged(const dom::TEvent& event);
 
 private:
     // tell: whether the table is told (not when the choice came from it).
@@ -64,15 +63,15 @@ private:
     picture::TPictureStyle Style() const;
 
     TTableView& Table;
-    emscripten::val Area;
-    emscripten::val Drawing;
-    emscripten::val Inset; // the gap magnified, where the picture needs it
-    emscripten::val Caption;
-    emscripten::val Window; // the press in a sentence: the passing angles, or why none pass
-    emscripten::val Readout;
-    emscripten::val Tip; // the highlighted path's figures, beside the pointer
-    emscripten::val SaveLink;
-    emscripten::val SameScale;          // the choice of a metre as long across as up
+    dom::TElement Area;
+    dom::TElement Drawing;
+    dom::TElement Inset; // the gap magnified, where the picture needs it
+    dom::TElement Caption;
+    dom::TElement Window; // the press in a sentence: the passing angles, or why none pass
+    dom::TElement Readout;
+    dom::TElement Tip; // the highlighted path's figures, beside the pointer
+    dom::TElement SaveLink;
+    dom::TElement SameScale;            // the choice of a metre as long across as up
     std::optional<TPressFound> Pressed; // what the picture shows, drawn again for a file
     std::optional<picture::TPicture> Picture;
     double Width = 0;

@@ -5,6 +5,7 @@
 #include "NumberEntry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,18 +13,19 @@
 
 namespace trajectory::web {
 
-using emscripten::val;
+using dom::TElement;
 using explain::TColumn;
 using explain::TText;
 
 TTableView::TTableView(explain::TLanguage language)
-    : Area(ElementById("TableArea")), Caption(ElementById("TableCaption")),
-      Rows(ElementById("TableRows")), SaveLink(ElementById("TableSave")), Language(language) {
-    if (Area.isNull()) {
+    : Area(dom::ElementById("TableArea")), Caption(dom::ElementById("TableCaption")),
+      Rows(dom::ElementById("TableRows")), SaveLink(dom::ElementById("TableSave")),
+      Language(language) {
+    if (!Area.Exists()) {
         return;
     }
     const std::string tag(explain::LanguageTag(language));
-    Area.set("lang", tag);
+    Area.Set("lang", tag);
     std::string header;
     for (std::size_t i = 0; i < explain::ColumnCount; ++i) {
         header += "<th scope=\"col\">";
@@ -31,14 +33,15 @@ TTableView::TTableView(explain::TLanguage language)
         header += explain::TPressTable::Header(static_cast<TColumn>(i), language);
         header += "</th>";
     }
-    ElementById("TableHeader").set("innerHTML", header);
-    ElementById("TableCopy").set("textContent", std::string(Text(TText::TableCopy, language)));
-    SaveLink.set("textContent", std::string(Text(TText::TableSave, language)));
-    val hint = ElementById("KeysHint");
-    hint.set("textContent", std::string(Text(TText::KeysHint, language)));
-    hint.set("lang", tag);
+    dom::ElementById("TableHeader").SetMarkup(header);
+    TElement copy = dom::ElementById("TableCopy");
+    copy.SetText(std::string(Text(TText::TableCopy, language)));
+    SaveLink.SetText(std::string(Text(TText::TableSave, language)));
+    TElement hint = dom::ElementById("KeysHint");
+    hint.SetText(std::string(Text(TText::KeysHint, language)));
+    hint.Set("lang", tag);
     Listen(Rows, "click", THandler::TableEvent, RowClicked);
-    Listen(ElementById("TableCopy"), "click", THandler::TableEvent, CopyClicked);
+    Listen(copy, "click", THandler::TableEvent, CopyClicked);
     Listen(SaveLink, "click", THandler::TableEvent, SaveClicked);
 }
 
@@ -67,13 +70,13 @@ std::string RowMarkup(const std::string* fields) {
 // everything else the press does. Rows beyond the last press's are added, those it no longer
 // has taken away.
 void TTableView::Show(const TPressFound& press) {
-    if (Area.isNull()) {
+    if (!Area.Exists()) {
         return;
     }
     Table.emplace(press.Scan, Language, FormatSettings.DecimalSeparator);
-    const val rows = Rows["rows"];
+    const TElement rows = Rows.Object("rows");
     if (Current >= 0) {
-        rows[Current].call<void>("removeAttribute", std::string("aria-current"));
+        rows.Item(Current).RemoveAttribute("aria-current");
     }
     Current = -1;
     const std::size_t count = Table->Rows().size();
@@ -93,22 +96,22 @@ void TTableView::Show(const TPressFound& press) {
         if (std::equal(now, now + RowFields, was)) {
             continue;
         }
-        val element = rows[static_cast<int>(row)];
+        TElement element = rows.Item(static_cast<int>(row));
         if (now[Columns] != was[Columns]) {
-            element.set("className", now[Columns]);
+            element.Set("className", now[Columns]);
         }
         if (now[0] != was[0]) {
-            element["dataset"].set("angle", now[0]);
+            element.Object("dataset").Set("angle", now[0]);
         }
-        const val cells = element["cells"];
+        const TElement cells = element.Object("cells");
         for (std::size_t i = 0; i < Columns; ++i) {
             if (now[i] != was[i]) {
-                val cell = cells[static_cast<int>(i)];
-                val text = cell["firstChild"];
-                if (text.isNull()) {
-                    cell.set("textContent", now[i]);
+                TElement cell = cells.Item(static_cast<int>(i));
+                TElement text = cell.Object("firstChild");
+                if (!text.Exists()) {
+                    cell.SetText(now[i]);
                 } else {
-                    text.set("data", now[i]);
+                    text.Set("data", now[i]);
                 }
             }
         }
@@ -118,14 +121,14 @@ void TTableView::Show(const TPressFound& press) {
         added += RowMarkup(&shown[row * RowFields]);
     }
     if (!added.empty()) {
-        Rows.call<void>("insertAdjacentHTML", std::string("beforeend"), added);
+        Rows.AppendMarkup(added);
     }
     for (std::size_t row = count; row < before; ++row) {
-        Rows.call<void>("deleteRow", -1);
+        Rows.DeleteLastRow();
     }
     Shown = std::move(shown);
-    ShowText(Caption, Table->Caption());
-    Area.set("hidden", count == 0);
+    Caption.ShowText(Table->Caption());
+    Area.SetFlag("hidden", count == 0);
 }
 
 void TTableView::Mark(std::int32_t angle) {
@@ -136,13 +139,12 @@ void TTableView::Mark(std::int32_t angle) {
     if (row == Current) {
         return;
     }
-    const val rows = Rows["rows"];
     if (Current >= 0) {
-        rows[Current].call<void>("removeAttribute", std::string("aria-current"));
+        Rows.Object("rows").Item(Current).RemoveAttribute("aria-current");
     }
     Current = row;
     if (Current >= 0) {
-        rows[Current].call<void>("setAttribute", std::string("aria-current"), std::string("true"));
+        Rows.Object("rows").Item(Current).SetAttribute("aria-current", "true");
     }
 }
 
@@ -176,24 +178,16 @@ explain::TSentence TTableView::Spoken() const {
 
 void TTableView::Reveal() const {
     if (Current >= 0) {
-        val options = val::object();
-        options.set("block", std::string("nearest"));
-        Rows["rows"][Current].call<void>("scrollIntoView", options);
+        Rows.Object("rows").Item(Current).ScrollIntoView();
     }
 }
 
 // The tab-separated table to the clipboard, where the page may write it (a page served over
 // plain HTTP from another host than this one may not), and said to be there once it is.
 void TTableView::Copy() {
-    const val clipboard = val::global("navigator")["clipboard"];
-    if (!Table || clipboard.isUndefined()) {
-        return;
+    if (Table) {
+        dom::CopyToClipboard(Table->Tsv(), static_cast<int>(THandler::TableEvent), Copied);
     }
-    clipboard.call<val>("writeText", Table->Tsv())
-        .call<val>("then",
-                   val::module_property("DomEvent")
-                       .call<val>("bind", val::null(), static_cast<int>(THandler::TableEvent),
-                                  static_cast<int>(Copied)));
 }
 
 // The table as a CSV file: the link's address is the file itself, set as it is followed. Its
@@ -203,19 +197,18 @@ void TTableView::Save() {
     if (!Table) {
         return;
     }
-    SaveLink.set("href",
-                 "data:text/csv;charset=utf-8,%EF%BB%BF" +
-                     val::global("encodeURIComponent")(Table->Csv().substr(3)).as<std::string>());
+    SaveLink.Set("href", "data:text/csv;charset=utf-8,%EF%BB%BF" +
+                             dom::CallGlobal("encodeURIComponent", Table->Csv().substr(3)));
 }
 
-std::int32_t TTableView::Event(int kind, const val& event) {
+std::int32_t TTableView::Event(int kind, const dom::TEvent& event) {
     switch (kind) {
     case RowClicked: {
-        const val row = event["target"].call<val>("closest", std::string("tr"));
-        if (!row.isNull() && !row["dataset"]["angle"].isUndefined()) {
-            return val::global("Number")(row["dataset"]["angle"]).as<int>();
-        }
-        break;
+        const TElement row = event.Target().Closest("tr");
+        const std::string angle = row.Exists() ? row.Attribute("data-angle") : std::string();
+        std::int32_t value = -1;
+        std::from_chars(angle.data(), angle.data() + angle.size(), value);
+        return value;
     }
     case CopyClicked:
         Copy();

@@ -5,12 +5,11 @@
 // save it as CSV.
 #pragma once
 
+#include "Dom.h"
 #include "Explain.h"
 #include "Press.h"
 #include "PressTable.h"
 #include "Texts.h"
-
-#include <emscripten/val.h>
 
 #include <cstdint>
 #include <optional>
@@ -49,7 +48,7 @@ public:
     // copy button or on the save link, and the clipboard's answer that it took the table.
     enum TEventKind { RowClicked, CopyClicked, SaveClicked, Copied };
     // A click on a row answers its angle, for the form to choose; every other event, -1.
-    std::int32_t Event(int kind, const emscripten::val& event);
+    std::int32_t Event(int kind, const dom::TEvent& event);
 
     // What is said when the clipboard has taken the table.
     explain::TSentence CopiedSentence() const;
@@ -58,10 +57,10 @@ private:
     void Copy();
     void Save();
 
-    emscripten::val Area;
-    emscripten::val Caption;
-    emscripten::val Rows;
-    emscripten::val SaveLink;
+    dom::TElement Area;
+    dom::TElement Caption;
+    dom::TElement Rows;
+    dom::TElement SaveLink;
     explain::TLanguage Language;
     std::optional<explain::TPressTable> Table;
     int Current = -1; // the chosen row

@@ -107,7 +107,7 @@ void TForm1::Announce(const std::string& text, std::string_view language) {
     dom::ElementById(turn == 0 ? "Announcement1" : "Announcement0").SetText(std::string());
 }
 
-void TForm1::TableEvent(int kind, const emscripten::val& event) {
+void TForm1::TableEvent(int kind, const TEvent& event) {
     if (kind == trajectory::web::TTableView::Copied) {
         const trajectory::explain::TSentence said = Table.CopiedSentence();
         Announce(said.Text, said.Language);

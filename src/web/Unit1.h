@@ -67,7 +67,7 @@ public:
 
     // The table's event of that kind: a row clicked chooses its angle; the clipboard's answer
     // that it took the table is said.
-    void TableEvent(int kind, const emscripten::val& event);
+    void TableEvent(int kind, const trajectory::web::dom::TEvent& event);
 
     // Highlights an angle's path, marks its row and makes it the picture's value; speak: its
     // figures are said through the live status, reveal: its row is brought into view.

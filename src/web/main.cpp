@@ -16,9 +16,9 @@
 
 namespace {
 
-using emscripten::val;
 using trajectory::web::THandler;
-using trajectory::web::dom::TEvent;
+// The page's event, which each handler reads (trajectory::TEvent is the guard's kind of event).
+using TPageEvent = trajectory::web::dom::TEvent;
 
 // How the guard runs a handler.
 enum class TKind {
@@ -30,42 +30,41 @@ enum class TKind {
 struct TEntry {
     THandler Handler;
     TKind Kind;
-    void (*Run)(int argument, const val& event);
+    void (*Run)(int argument, const TPageEvent& event);
 };
 
 namespace web = trajectory::web;
 
 // Every handler, in the order of THandler.
 constexpr TEntry Entries[] = {
-    {THandler::FormControlEvent, TKind::Press,
-     [](int connection, const val& e) { TForm1::ControlEvent(connection, TEvent(e)); }},
-    {THandler::FormKeyDown, TKind::Window,
-     [](int, const val& e) { Form1->FormKeyDown(TEvent(e)); }},
+    {THandler::FormControlEvent, TKind::Press, &TForm1::ControlEvent},
+    {THandler::FormKeyDown, TKind::Window, [](int, const TPageEvent& e) { Form1->FormKeyDown(e); }},
     {THandler::FormMouseDown, TKind::Window,
-     [](int, const val& e) { Form1->FormMouseDown(TEvent(e)); }},
+     [](int, const TPageEvent& e) { Form1->FormMouseDown(e); }},
     {THandler::PicturePointerMoved, TKind::Window,
-     [](int, const val& e) { Form1->Picture.PointerMoved(e); }},
+     [](int, const TPageEvent& e) { Form1->Picture.PointerMoved(e); }},
     {THandler::PicturePointerLeft, TKind::Window,
-     [](int, const val& e) { Form1->Picture.PointerLeft(e); }},
+     [](int, const TPageEvent& e) { Form1->Picture.PointerLeft(e); }},
     {THandler::PagePointerDown, TKind::Window,
-     [](int, const val& e) { Form1->Picture.PointerDown(e); }},
+     [](int, const TPageEvent& e) { Form1->Picture.PointerDown(e); }},
     {THandler::PictureSaveClicked, TKind::Window,
-     [](int, const val& e) { Form1->Picture.SaveClicked(e); }},
-    {THandler::PictureResized, TKind::Window, [](int, const val& e) { Form1->Picture.Resized(e); }},
+     [](int, const TPageEvent& e) { Form1->Picture.SaveClicked(e); }},
+    {THandler::PictureResized, TKind::Window,
+     [](int, const TPageEvent& e) { Form1->Picture.Resized(e); }},
     {THandler::PictureSameScaleChanged, TKind::Window,
-     [](int, const val& e) { Form1->Picture.SameScaleChanged(e); }},
+     [](int, const TPageEvent& e) { Form1->Picture.SameScaleChanged(e); }},
     {THandler::TableEvent, TKind::Window,
-     [](int kind, const val& e) { Form1->TableEvent(kind, e); }},
+     [](int kind, const TPageEvent& e) { Form1->TableEvent(kind, e); }},
     {THandler::ErrorDialogOk, TKind::Dialog,
-     [](int, const val& e) { web::ErrorDialogOk(TEvent(e)); }},
+     [](int, const TPageEvent& e) { web::ErrorDialogOk(e); }},
     {THandler::ErrorDialogCancel, TKind::Dialog,
-     [](int, const val& e) { web::ErrorDialogCancel(TEvent(e)); }},
+     [](int, const TPageEvent& e) { web::ErrorDialogCancel(e); }},
     {THandler::ErrorDialogClosed, TKind::Dialog,
-     [](int, const val& e) { web::ErrorDialogClosed(TEvent(e)); }},
+     [](int, const TPageEvent& e) { web::ErrorDialogClosed(e); }},
     {THandler::ErrorDialogKeyDown, TKind::Dialog,
-     [](int, const val& e) { web::ErrorDialogKeyDown(TEvent(e)); }},
+     [](int, const TPageEvent& e) { web::ErrorDialogKeyDown(e); }},
     {THandler::ErrorDialogMouseDown, TKind::Dialog,
-     [](int, const val& e) { web::ErrorDialogMouseDown(TEvent(e)); }},
+     [](int, const TPageEvent& e) { web::ErrorDialogMouseDown(e); }},
 };
 
 constexpr bool EveryHandlerInItsPlace() {
@@ -79,7 +78,7 @@ constexpr bool EveryHandlerInItsPlace() {
 static_assert(EveryHandlerInItsPlace(), "a handler without its entry, or out of THandler's order");
 
 // What the browser calls for every event that the program listens to.
-void DomEvent(int handler, int argument, val event) {
+void DomEvent(int handler, int argument, const TPageEvent& event) {
     if (handler < 0 || static_cast<std::size_t>(handler) >= std::size(Entries)) {
         return;
     }
@@ -101,7 +100,8 @@ void DomEvent(int handler, int argument, val event) {
 } // namespace
 
 EMSCRIPTEN_BINDINGS(trajectory_page) {
-    emscripten::function("DomEvent", &DomEvent);
+    emscripten::function(trajectory::web::dom::EventEntryName,
+                         &trajectory::web::dom::EventEntry<&DomEvent>);
 }
 
 int main() {
