@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "NumberEntry.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -36,23 +37,11 @@ void AppendAngle(std::string& text, std::int32_t angle) {
 
 } // namespace
 
-TPath::TPath(std::int32_t angle, double v0) {
-    const Extended x = Radians(angle);
-    Tangent = std::tan(x);
-    const Extended c = std::cos(x) * v0;
-    D = c * c * 2.0L;
-}
-
-Extended TPath::HeightAt(Extended s) const {
-    const Extended p = Tangent * s;
-    const Extended q = (s * s) * G;
-    if (D == 0) {
-        if (q != 0) {
-            throw EDivByZero();
-        }
-        throw EInvalidOp();
+void TPath::NoHorizontalSpeed(Extended q) {
+    if (q != 0) {
+        throw EDivByZero();
     }
-    return p - q / D;
+    throw EInvalidOp();
 }
 
 void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view edit3,
@@ -70,8 +59,16 @@ void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view 
     found.H = H;
     found.FieldsRead = 3;
 
+    // Every angle's tangent and cosine first, then the heights in order: nothing in the first
+    // loop can fail (every floating-point exception is masked), and with the 91 library calls
+    // behind it the second loop's divisions overlap one another instead of waiting, angle by
+    // angle, for the next call. The faults, their order and every bit are the same as one loop's.
+    std::array<TPath, 91> paths;
+    for (std::int32_t angle = 0; angle <= 90; ++angle) {
+        paths[static_cast<std::size_t>(angle)] = TPath(angle, V0);
+    }
     for (A = 0; A <= 90; ++A) {
-        L = ToDouble(TPath(A, V0).HeightAt(S));
+        L = ToDouble(paths[static_cast<std::size_t>(A)].HeightAt(S));
         found.Examined = A + 1;
         if (L > 0 && L < H) {
             AppendAngle(resultText, A);

@@ -10,6 +10,7 @@
 #include "Extended.h"
 
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,20 +36,51 @@ inline Extended Radians(std::int32_t angle) noexcept {
 
 // The path of one launch angle: its height at any horizontal distance, by the formula and in the
 // extended arithmetic of the scan, which takes its L from here (HeightAt(S) rounded to double).
+// Inline, as the scan makes and asks 91 of them a press beside the tangents and cosines it
+// cannot do without.
+//
+// Except for clang before 20 on WebAssembly, whose long double is binary128: LLVM 19 crashes
+// folding the cosine of a binary128 constant, which it meets wherever the constructor is inlined
+// at a constant angle and speed (as tests do). There the constructor stays a call.
+#if defined(__wasm__) && defined(__clang__) && __clang_major__ < 20
+#define TRAJECTORY_PATH_CONSTRUCTOR [[gnu::noinline]]
+#else
+#define TRAJECTORY_PATH_CONSTRUCTOR
+#endif
 class TPath {
 public:
+    // A slot for a path made later, as in the scan's table of 91: left unset, not zeroed, as
+    // every slot is assigned before it is read.
+    TPath() = default;
+
     // angle in whole degrees; v0 the launch speed, m/s.
-    TPath(std::int32_t angle, double v0);
+    TRAJECTORY_PATH_CONSTRUCTOR TPath(std::int32_t angle, double v0) noexcept {
+        const Extended x = Radians(angle);
+        Tangent = std::tan(x);
+        const Extended c = std::cos(x) * v0;
+        D = c * c * 2.0L;
+    }
 
     // s tan a - G s^2 / (2 (v0 cos a)^2). Throws EDivByZero when v0 cos a is 0 and s is not,
     // EInvalidOp when both are: only v0 = 0 does that (cos(1.57) is about 8e-4, and v0 at its
     // smallest still leaves the square far above the extended range's floor).
-    Extended HeightAt(Extended s) const;
+    Extended HeightAt(Extended s) const {
+        const Extended p = Tangent * s;
+        const Extended q = (s * s) * G;
+        if (D == 0) {
+            NoHorizontalSpeed(q);
+        }
+        return p - q / D;
+    }
 
 private:
+    // Throws the fault of a path with no horizontal speed, whose q = G s^2.
+    [[noreturn]] static void NoHorizontalSpeed(Extended q);
+
     Extended Tangent; // tan a
     Extended D;       // 2 (v0 cos a)^2
 };
+#undef TRAJECTORY_PATH_CONSTRUCTOR
 
 // What one press found, for a window that shows more of it than the result text. Filled as the
 // press goes, so that a press stopped by an error leaves what it had found before the fault.
