@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The README's picture of the web page: headless chromium, one press of 20, 30 and 5, the form
-// box, the picture beside it and the press's table under the picture.
+// The README's picture of the web page: headless chromium, one press of 30, 91 and 0.5, the form
+// box, the picture beside it with the inset that magnifies its narrow gap, and the press's table.
 //
 //     node screenshot.mjs PAGE.html OUTPUT.png
 import { fileUrl, launch, open, press } from "./browser.mjs";
@@ -10,9 +10,9 @@ const browser = await launch();
 // A classroom projector's width, on which the table shows whole beside the form.
 const page = await open(browser, fileUrl(pagePath),
                         { locale: "en-US", viewport: { width: 1280, height: 800 } });
-await press(page, ["20", "30", "5"]);
+await press(page, ["30", "91", "0.5"]);
 await page.locator("#Button1").blur();
-const boxes = await page.evaluate(() => ["Form1", "PictureArea", "TableArea"].map((id) =>
+const boxes = await page.evaluate(() => ["Form1", "PictureArea", "PictureInset", "TableArea"].map((id) =>
   document.getElementById(id).getBoundingClientRect().toJSON()));
 await page.screenshot({
   path: output, fullPage: true,
