@@ -129,6 +129,7 @@ void TPictureView::Draw() {
 // The value said where the slider has the focus: the chosen angle's figures, once, as a native
 // slider's value is said when it changes; none chosen, the table's first angle, said as none.
 void TPictureView::SetValue(std::int32_t angle) {
+    Chosen = angle;
     if (First < 0) {
         return;
     }
@@ -297,14 +298,23 @@ void TPictureView::SaveClicked(const dom::TEvent& /*event*/) {
 // Drawn again for the picture's new width.
 void TPictureView::Resized(const dom::TEvent& /*event*/) {
     if (Pressed && !Area.Flag("hidden") && Drawing.Number("clientWidth") != Width) {
-        Draw();
+        Redraw();
+    }
+}
+
+// The angle chosen in the table or with the keys stays chosen, its path highlighted again.
+void TPictureView::Redraw() {
+    const std::int32_t chosen = Chosen;
+    Draw();
+    if (chosen >= 0) {
+        HighlightAngle(chosen);
     }
 }
 
 // Drawn again with a metre as long across as up, or each axis filling the plot.
 void TPictureView::SameScaleChanged(const dom::TEvent& /*event*/) {
     if (Pressed) {
-        Draw();
+        Redraw();
     }
 }
 

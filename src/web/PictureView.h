@@ -57,6 +57,8 @@ private:
     // The slider's value: the angle chosen, or none (-1).
     void SetValue(std::int32_t angle);
     void Save();
+    // Drawn again for the same press (a new width, a new scale), the chosen angle kept.
+    void Redraw();
     // The index into the picture's paths of an angle's path; -1 where none is drawn.
     int PathOf(std::int32_t angle) const;
     void Draw();
@@ -76,7 +78,8 @@ private:
     std::optional<picture::TPicture> Picture;
     double Width = 0;
     int Hot = -1;
-    std::int32_t First = -1; // the angle of the table's first row, where the steps begin
+    std::int32_t First = -1;  // the angle of the table's first row, where the steps begin
+    std::int32_t Chosen = -1; // the slider's value
     explain::TLanguage Language = explain::TLanguage::English; // the reader's
 };
 

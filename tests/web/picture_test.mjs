@@ -405,9 +405,15 @@ const tests = {
 
   async redrawnOnResize(browser) {
     // A window made narrower, or a phone turned: the picture drawn again for its new width, its
-    // texts at their size, still agreeing with the list.
+    // texts at their size, still agreeing with the list, the angle chosen in the table still
+    // highlighted and the picture's value.
     const page = await open(browser, Page, { viewport: { width: 1280, height: 800 } });
     const appended = await pressed(page, ["20", "30", "5"]);
+    await page.locator("#TableRows tr[data-angle='30'] td").first().click();
+    const chosen = () => page.evaluate(() => [
+      [...document.querySelectorAll("#PictureDrawing .hot")].map((p) => p.id),
+      document.getElementById("PictureDrawing").getAttribute("aria-valuenow")]);
+    assert.deepEqual(await chosen(), [["Path30"], "30"]);
     const wide = await drawn(page);
     await page.setViewportSize({ width: 700, height: 800 });
     await page.waitForFunction((before) => {
@@ -418,6 +424,7 @@ const tests = {
     const narrow = await drawn(page);
     assert.ok(narrow.width < wide.width, `${narrow.width} < ${wide.width}`);
     agrees(narrow, appended, "narrower");
+    assert.deepEqual(await chosen(), [["Path30"], "30"]);
     await page.setViewportSize({ width: 1280, height: 800 });
     await page.waitForFunction((before) =>
       Number(document.querySelector("#PictureArea svg").getAttribute("width")) === before,
