@@ -154,6 +154,8 @@ class HeardByABlindUser(HeardTestCase):
         while not lines[-1].startswith("Angle, °"):
             self.assertLess(len(lines), 6, f"no header cell in the lines {lines}")
             lines.append(self.key("Down", heard=".", timeout=10))
+        # Orca's caret may rest on any header cell of that line: to the table's first cell.
+        self.key("alt+shift+Home", heard="Angle, °")
         self.key("alt+shift+Down", heard=r"^23\b")
         self.key("alt+shift+Right", heard="below the ground at S")
         reader.settle()
