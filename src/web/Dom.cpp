@@ -3,6 +3,9 @@
 
 #include "Unicode.h"
 
+#include <emscripten/em_js.h>
+#include <emscripten/em_macros.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -225,6 +228,35 @@ TElement TElement::Item(int index) const {
 
 void TElement::DeleteLastRow() {
     Js.call<void>("deleteRow", -1);
+}
+
+namespace {
+
+using emscripten::EM_VAL;
+
+// clang-format off
+EM_JS(void, ShowRowsOf, (EM_VAL section, const char* lines), {
+  const rows = Emval.toValue(section).rows;
+  const all = UTF8ToString(lines).split("\n");
+  for (let r = 0; r < all.length; ++r) {
+    const fields = all[r].split("\t");
+    const row = rows[r];
+    if (row.className !== fields[0]) row.className = fields[0];
+    if (row.dataset.angle !== fields[1]) row.dataset.angle = fields[1];
+    for (let c = 1; c < fields.length; ++c) {
+      const cell = row.cells[c - 1];
+      const node = cell.firstChild;
+      if (!node) cell.textContent = fields[c];
+      else if (node.data !== fields[c]) node.data = fields[c];
+    }
+  }
+});
+// clang-format on
+
+} // namespace
+
+void TElement::ShowRows(const std::string& lines) const {
+    ShowRowsOf(Js.as_handle(), lines.c_str());
 }
 
 TElement ElementById(std::string_view id) {

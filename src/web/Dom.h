@@ -97,6 +97,12 @@ public:
     TElement Item(int index) const;
     // A table section's last row taken away.
     void DeleteLastRow();
+    // A table section's first rows set from one text, a line a row: the row's class and then
+    // its cells' texts, separated by tabs (no text holds a tab or a line feed). A row's class and
+    // angle (its data-angle, the text of its first cell) and a cell's text are set only where
+    // they differ, the text in the text node that the cell holds: one call for the whole table,
+    // where a few for every cell would cost more than the browser's work that they cause.
+    void ShowRows(const std::string& lines) const;
 };
 
 TElement ElementById(std::string_view id);

@@ -4,12 +4,10 @@
 #include "Controls.h"
 #include "NumberEntry.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace trajectory::web {
 
@@ -47,15 +45,14 @@ TTableView::TTableView(explain::TLanguage language)
 
 namespace {
 
-// A row as the page shows it: its cells' texts, then its class ("pass" or "miss").
 constexpr std::size_t Columns = explain::ColumnCount;
-constexpr std::size_t RowFields = Columns + 1;
 
-// A row's markup, as the page's table holds it.
+// A row's markup, as the page's table holds it, from its fields: its class, then its cells'
+// texts.
 std::string RowMarkup(const std::string* fields) {
-    std::string row = "<tr class=\"" + fields[Columns] + "\" data-angle=\"" + fields[0] +
-                      "\"><th scope=\"row\">" + fields[0] + "</th>";
-    for (std::size_t i = 1; i < Columns; ++i) {
+    std::string row = "<tr class=\"" + fields[0] + "\" data-angle=\"" + fields[1] +
+                      "\"><th scope=\"row\">" + fields[1] + "</th>";
+    for (std::size_t i = 2; i <= Columns; ++i) {
         // The table's own texts and figures: none holds a character that markup reserves.
         row += "<td>" + fields[i] + "</td>";
     }
@@ -64,11 +61,10 @@ std::string RowMarkup(const std::string* fields) {
 
 } // namespace
 
-// The rows that the page holds already stay, and of their cells only the texts that differ from
-// the last press's are set, in the text that each cell holds: the browser lays out and paints
-// again what changed rather than a new table, which for the 91 rows of a press costs more than
-// everything else the press does. Rows beyond the last press's are added, those it no longer
-// has taken away.
+// The rows that the page holds already stay, with only what differs from the last press's set
+// (ShowRows): the browser lays out and paints again what changed rather than a new table,
+// which for the 91 rows of a press costs more than everything else the press does. Rows beyond
+// the last press's are added, those it no longer has taken away.
 void TTableView::Show(const TPressFound& press) {
     if (!Area.Exists()) {
         return;
@@ -80,45 +76,26 @@ void TTableView::Show(const TPressFound& press) {
     }
     Current = -1;
     const std::size_t count = Table->Rows().size();
-    std::vector<std::string> shown;
-    shown.reserve(count * RowFields);
-    for (std::size_t row = 0; row < count; ++row) {
-        for (std::size_t i = 0; i < Columns; ++i) {
-            shown.push_back(Table->Cell(row, i));
-        }
-        shown.push_back(Table->Rows()[row].Passes ? "pass" : "miss");
-    }
-    const std::size_t before = Shown.size() / RowFields;
-    const std::size_t kept = std::min(count, before);
-    for (std::size_t row = 0; row < kept; ++row) {
-        const std::string* now = &shown[row * RowFields];
-        const std::string* was = &Shown[row * RowFields];
-        if (std::equal(now, now + RowFields, was)) {
-            continue;
-        }
-        TElement element = rows.Item(static_cast<int>(row));
-        if (now[Columns] != was[Columns]) {
-            element.Set("className", now[Columns]);
-        }
-        if (now[0] != was[0]) {
-            element.Object("dataset").Set("angle", now[0]);
-        }
-        const TElement cells = element.Object("cells");
-        for (std::size_t i = 0; i < Columns; ++i) {
-            if (now[i] != was[i]) {
-                TElement cell = cells.Item(static_cast<int>(i));
-                TElement text = cell.Object("firstChild");
-                if (!text.Exists()) {
-                    cell.SetText(now[i]);
-                } else {
-                    text.Set("data", now[i]);
-                }
-            }
-        }
-    }
+    const auto before = static_cast<std::size_t>(rows.Number("length"));
+    std::string kept;
     std::string added;
-    for (std::size_t row = kept; row < count; ++row) {
-        added += RowMarkup(&shown[row * RowFields]);
+    for (std::size_t row = 0; row < count; ++row) {
+        std::string fields[Columns + 1] = {Table->Rows()[row].Passes ? "pass" : "miss"};
+        for (std::size_t i = 0; i < Columns; ++i) {
+            fields[i + 1] = Table->Cell(row, i);
+        }
+        if (row < before) {
+            kept += row > 0 ? "\n" : "";
+            for (std::size_t i = 0; i <= Columns; ++i) {
+                kept += i > 0 ? "\t" : "";
+                kept += fields[i];
+            }
+        } else {
+            added += RowMarkup(fields);
+        }
+    }
+    if (!kept.empty()) {
+        Rows.ShowRows(kept);
     }
     if (!added.empty()) {
         Rows.AppendMarkup(added);
@@ -126,7 +103,6 @@ void TTableView::Show(const TPressFound& press) {
     for (std::size_t row = count; row < before; ++row) {
         Rows.DeleteLastRow();
     }
-    Shown = std::move(shown);
     Caption.ShowText(Table->Caption());
     Area.SetFlag("hidden", count == 0);
 }

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace trajectory::web {
 
@@ -64,8 +63,6 @@ private:
     explain::TLanguage Language;
     std::optional<explain::TPressTable> Table;
     int Current = -1; // the chosen row
-    // What the page's rows show, row by row: each cell's text, then the row's class.
-    std::vector<std::string> Shown;
 };
 
 } // namespace trajectory::web
