@@ -18,7 +18,13 @@
 //     after the press changed the page), for 20, 30, 5 and for the 89 angles of 100, 10, 1000,
 //     in milliseconds against one frame and against the same press on a copy of the page
 //     without them: the same fields pressed again, and in turn with fields that change every
-//     figure of the picture and the table (21, 30, 5, with other rows too, and 99, 10, 1000).
+//     figure of the picture and the table (21, 30, 5, with other rows too, and 99, 10, 1000);
+//     and the same presses traced, in rounds of their own, for the renderer main thread's work
+//     from the key to the commit of the first frame after the press's handler. The key to the
+//     paint holds the wait for the next frame, which no press can avoid: a key comes at any
+//     moment of a frame (in headless chromium a couple of milliseconds after one, so that even
+//     the copy without the picture waits some 13 ms for its frame). The thread's busy time
+//     leaves that wait out and says whether the press's own work fits in one frame.
 //
 //     node bench_page.mjs PAGE.html MARKUP.html WINDOW_PRESS_NS SCAN_NS [ROUNDS]
 import { fileUrl, launch, open } from "../../tests/web/browser.mjs";
@@ -145,23 +151,71 @@ async function keystrokeRows(bare) {
 }
 
 // The press with what it explains beside the form (the picture, the sentence and, where the
-// page has it, the table): from the key on Button1 to the last frame painted after the press
-// changed the page (every change is observed; a message posted from the animation callback of
-// the frame after a change arrives once that frame is painted, and the latest such frame once
-// the page is quiet again counts), against the same on a copy of the page without them, where
-// the press changes Label8 and the announcement only. For 20, 30, 5 and for 100, 10, 1000 (all
-// 89 angles pass: the most paths a press draws, and no dialog), each pressed again and again,
-// and each in turn with other fields, whose every figure differs (and for 21, 30, 5 the rows
-// too), which the page draws and writes anew.
-async function explainedPressRows() {
+// page has it, the table), on the page and on a copy of it without them, where the press changes
+// Label8 and the announcement only. For 20, 30, 5 and for 100, 10, 1000 (all 89 angles pass: the
+// most paths a press draws, and no dialog), each pressed again and again, and each in turn with
+// other fields, whose every figure differs (and for 21, 30, 5 the rows too), which the page draws
+// and writes anew.
+const ExplainedPresses = [[["20", "30", "5"], null], [["100", "10", "1000"], null],
+                          [["20", "30", "5"], ["21", "30", "5"]],
+                          [["100", "10", "1000"], ["99", "10", "1000"]]];
+
+// What explainedRounds measures on: the page and the copy without what it explains, each open.
+async function explainedPages() {
   const html = readFileSync(pagePath, "utf8");
-  const what = html.includes('id="TableArea"') ? "the picture and the table" : "the picture";
   const without = join(folder, "without-picture.html");
   writeFileSync(without, html.replace(/<aside id="PictureArea"[\s\S]*?<\/aside>\n/, ""));
-  const pages = {
-    with: await open(browser, fileUrl(pagePath), { locale: "en-US" }),
-    without: await open(browser, fileUrl(without), { locale: "en-US" }),
+  return {
+    what: html.includes('id="TableArea"') ? "the picture and the table" : "the picture",
+    pages: {
+      with: await open(browser, fileUrl(pagePath), { locale: "en-US" }),
+      without: await open(browser, fileUrl(without), { locale: "en-US" }),
+    },
   };
+}
+
+const quiet = (page) => page.evaluate(() => new Promise((done) =>
+  requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done)))));
+
+// Runs the presses of each of ExplainedPresses on both pages, interleaved, each with
+// measure(page), which presses Enter on Button1 (focused, its fields filled, the page quiet) and
+// returns the figure of that press; prints one line for each with the medians, headed by what
+// and ended by how.
+async function explainedRounds(pages, what, how, measure) {
+  for (const [fields, other] of ExplainedPresses) {
+    const times = { with: [], without: [] };
+    for (let i = 0; i < 2 * rounds; ++i) {
+      for (const name of i % 2 ? ["without", "with"] : ["with", "without"]) {
+        const page = pages[name];
+        await page.evaluate((f) => f.forEach((text, k) => {
+          document.getElementById(`Edit${k + 1}`).value = text;
+        }), other && i % 2 ? other : fields);
+        await page.evaluate(() => document.getElementById("Button1").focus());
+        await quiet(page);
+        times[name].push(await measure(page));
+        if (await page.evaluate(() => document.getElementById("ErrorDialog").open)) {
+          throw new Error(`the press of ${fields.join(", ")} opened the error dialog`);
+        }
+      }
+    }
+    const [withMs, withoutMs] = [median(times.with), median(times.without)];
+    const pressed = other ? `${fields.join(" / ")} and ${other.join(" / ")} in turn`
+                          : `${fields.join(" / ")} again`;
+    console.log(`press with ${what}, ${pressed}, ${how}: ${fixed(withMs, 2)} ms (one frame is ` +
+                `16 ms), without them ${fixed(withoutMs, 2)} ms, ratio ` +
+                `${fixed(withMs / withoutMs)}`);
+  }
+  for (const page of Object.values(pages)) {
+    await page.context().close();
+  }
+}
+
+// From the key on Button1 to the last frame painted after the press changed the page: every
+// change is observed; a message posted from the animation callback of the frame after a change
+// arrives once that frame is painted, and the latest such frame once the page is quiet again
+// counts.
+async function explainedPressRows() {
+  const { what, pages } = await explainedPages();
   for (const page of Object.values(pages)) {
     await page.evaluate(() => {
       window.benchTimes = [];
@@ -178,40 +232,70 @@ async function explainedPressRows() {
                                    attributes: true });
     });
   }
-  const quiet = (page) => page.evaluate(() => new Promise((done) =>
-    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done)))));
-  for (const [fields, other] of [[["20", "30", "5"], null], [["100", "10", "1000"], null],
-                                 [["20", "30", "5"], ["21", "30", "5"]],
-                                 [["100", "10", "1000"], ["99", "10", "1000"]]]) {
-    const times = { with: [], without: [] };
-    for (let i = 0; i < 2 * rounds; ++i) {
-      for (const name of i % 2 ? ["without", "with"] : ["with", "without"]) {
-        const page = pages[name];
-        await page.evaluate((f) => f.forEach((text, k) => {
-          document.getElementById(`Edit${k + 1}`).value = text;
-        }), other && i % 2 ? other : fields);
-        await page.evaluate(() => document.getElementById("Button1").focus());
-        await quiet(page);
-        await page.evaluate(() => { window.benchTimes = []; });
-        await page.keyboard.press("Enter");
-        await page.waitForFunction(() => window.benchTimes.length > 0);
-        await quiet(page);
-        times[name].push(await page.evaluate(() => Math.max(...window.benchTimes)));
-        if (await page.evaluate(() => document.getElementById("ErrorDialog").open)) {
-          throw new Error(`the press of ${fields.join(", ")} opened the error dialog`);
-        }
+  await explainedRounds(pages, what, "from the key to the last paint", async (page) => {
+    await page.evaluate(() => { window.benchTimes = []; });
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => window.benchTimes.length > 0);
+    await quiet(page);
+    return page.evaluate(() => Math.max(...window.benchTimes));
+  });
+}
+
+// The renderer main thread's busy time in one press, in ms, from Chromium's trace of it (its
+// JSON, taken on that page's tab): the union of the thread's top-level tasks, clipped to the
+// interval from the key's dispatch (keydown) to the end of the first commit to the compositor
+// that starts after the click's dispatch (the press's handler) has ended. A task's part before
+// the key, and the wait for the next frame that the thread spends idle, do not count.
+function pressWork(trace) {
+  const events = JSON.parse(trace).traceEvents;
+  const started = events.find((event) => event.name === "TracingStartedInBrowser");
+  const pid = started?.args.data.frames.find((frame) => !frame.parent)?.processId;
+  const tid = events.find((event) => event.pid === pid && event.name === "thread_name" &&
+                                     event.args.name === "CrRendererMain")?.tid;
+  const main = events.filter((event) => event.pid === pid && event.tid === tid &&
+                                        event.ph === "X").sort((a, b) => a.ts - b.ts);
+  const dispatch = (type) => (event) => event.name === "EventDispatch" &&
+                                        event.args.data?.type === type;
+  const key = main.find(dispatch("keydown"));
+  const click = key && main.find((event) => event.ts >= key.ts && dispatch("click")(event));
+  const commit = click && main.find((event) => event.name === "Commit" &&
+                                               event.ts >= click.ts + click.dur);
+  if (!commit) {
+    throw new Error("the trace of a press holds no key, click and commit after it on the " +
+                    "page's main thread");
+  }
+  const [from, to] = [key.ts, commit.ts + commit.dur];
+  let busy = 0;
+  let covered = from; // tasks can nest: each microsecond counts once
+  for (const task of main) {
+    if (task.name === "RunTask" || task.name === "ThreadControllerImpl::RunTask") {
+      const [start, end] = [Math.max(task.ts, covered), Math.min(task.ts + task.dur, to)];
+      if (end > start) {
+        busy += end - start;
+        covered = end;
       }
     }
-    const [withMs, withoutMs] = [median(times.with), median(times.without)];
-    const pressed = other ? `${fields.join(" / ")} and ${other.join(" / ")} in turn`
-                          : `${fields.join(" / ")} again`;
-    console.log(`press with ${what}, ${pressed}, from the key to the last paint: ` +
-                `${fixed(withMs, 2)} ms (one frame is 16 ms), without them ` +
-                `${fixed(withoutMs, 2)} ms, ratio ${fixed(withMs / withoutMs)}`);
   }
-  for (const page of Object.values(pages)) {
-    await page.context().close();
-  }
+  return busy / 1000;
+}
+
+// The same presses, in rounds of their own on pages of their own, traced one by one: the main
+// thread's work from the key to its frame's commit (pressWork). Only the timeline's two
+// categories are recorded (the tasks, the commits and the tab's process are in its
+// disabled-by-default one): tracing costs the thread time of its own, the more the more it
+// records (with blink, v8.execute and toplevel as well, about a millisecond more a press, and
+// several for the 89 angles).
+async function explainedPressWork() {
+  const { what, pages } = await explainedPages();
+  const how = "the main thread's work from the key to its frame's commit";
+  await explainedRounds(pages, what, how, async (page) => {
+    await browser.startTracing(page, {
+      categories: ["devtools.timeline", "disabled-by-default-devtools.timeline"] });
+    await quiet(page);
+    await page.keyboard.press("Enter");
+    await quiet(page);
+    return pressWork(await browser.stopTracing());
+  });
 }
 
 try {
@@ -298,6 +382,7 @@ try {
               `${fixed(hugeMs / intoMs)}`);
 
   await explainedPressRows();
+  await explainedPressWork();
 
   const html = readFileSync(pagePath);
   const { gzipSync } = await import("node:zlib");
