@@ -37,6 +37,12 @@ inline void Listen(const dom::TElement& target, const char* type, THandler handl
     target.Listen(type, static_cast<int>(handler), argument);
 }
 
+// Has the browser call `handler` with `argument` each time it lays target out at a new size;
+// false where it cannot.
+inline bool ObserveSize(const dom::TElement& target, THandler handler, int argument = 0) {
+    return target.ObserveSize(static_cast<int>(handler), argument);
+}
+
 class TControl {
 public:
     explicit TControl(std::string_view name) : Element(dom::ElementById(name)) {}

@@ -253,7 +253,22 @@ EM_JS(void, ShowRowsOf, (EM_VAL section, const char* lines), {
 });
 // clang-format on
 
+// The observer calls its function with its changes and itself; the program's way in takes one
+// event.
+// clang-format off
+EM_JS(bool, ObserveSizeOf, (EM_VAL element, EM_VAL entry), {
+  if (typeof ResizeObserver === "undefined") return false;
+  const call = Emval.toValue(entry);
+  new ResizeObserver((changes) => call(changes)).observe(Emval.toValue(element));
+  return true;
+});
+// clang-format on
+
 } // namespace
+
+bool TElement::ObserveSize(int handler, int argument) const {
+    return ObserveSizeOf(Js.as_handle(), EntryFor(handler, argument).as_handle());
+}
 
 void TElement::ShowRows(const std::string& lines) const {
     ShowRowsOf(Js.as_handle(), lines.c_str());

@@ -81,6 +81,12 @@ public:
     // Has the browser call the program's way in with handler and argument for each event of
     // that type here.
     void Listen(const char* type, int handler, int argument) const;
+    // Has the browser call the program's way in with handler and argument, and the observer's
+    // list of changes as the event, each time it lays the element out at a new size (the first
+    // time it lays it out too), after the layout and before the paint: the size is known then
+    // without a layout of its own. False where the browser cannot observe sizes (and calls
+    // nothing).
+    bool ObserveSize(int handler, int argument) const;
 
     // Where the element is drawn, in CSS pixels of the viewport; whether it is drawn at all.
     struct TBox {

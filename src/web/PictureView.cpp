@@ -57,7 +57,14 @@ TPictureView::TPictureView(TTableView& table)
     Listen(dom::Document(), "pointerdown", THandler::PagePointerDown);
     Listen(SaveLink, "click", THandler::PictureSaveClicked);
     Listen(SameScale, "change", THandler::PictureSameScaleChanged);
-    Listen(dom::Window(), "resize", THandler::PictureResized);
+    // The drawing's width as the browser lays it out, whatever changes it (the window's width,
+    // a scroll bar that the page's new length brings), from an empty line as wide as the drawing
+    // (whose own height changes as it is drawn again); where it cannot say, the window's.
+    const dom::TElement ruler = dom::ElementById("PictureRuler");
+    Observed = ruler.Exists() && ObserveSize(ruler, THandler::PictureResized);
+    if (!Observed) {
+        Listen(dom::Window(), "resize", THandler::PictureResized);
+    }
 }
 
 void TPictureView::Show(const TPressFound& press) {
@@ -75,9 +82,15 @@ picture::TPictureStyle TPictureView::Style() const {
 }
 
 // Drawn at the width it is shown at, so that its texts keep their size, and again at its new
-// width when the window's changes.
+// width when that changes. The width is the one the browser reported as it last laid the drawing
+// out: measured here, in the middle of a press's changes to the page, it would have the browser
+// lay out the page for it first. Only the area's first showing, or a browser that reports no
+// widths, measures.
 void TPictureView::Draw() {
-    Width = std::max(240.0, Drawing.Number("clientWidth"));
+    if (!Observed || !(LaidOut > 0)) {
+        LaidOut = Drawing.Number("clientWidth");
+    }
+    Width = std::max(240.0, LaidOut);
     const double height = std::clamp(Width * 0.62, 220.0, 640.0);
     Tip.SetFlag("hidden", true);
     std::optional<TPicture> shown = std::move(Picture);
@@ -295,9 +308,12 @@ void TPictureView::SaveClicked(const dom::TEvent& /*event*/) {
     Save();
 }
 
-// Drawn again for the picture's new width.
+// Drawn again for the picture's new width. Reported as the browser has just laid the page out,
+// the width costs no layout of its own; it is 0 while the area is hidden (and measured again as
+// it is shown).
 void TPictureView::Resized(const dom::TEvent& /*event*/) {
-    if (Pressed && !Area.Flag("hidden") && Drawing.Number("clientWidth") != Width) {
+    LaidOut = Drawing.Number("clientWidth");
+    if (Pressed && LaidOut > 0 && std::max(240.0, LaidOut) != Width) {
         Redraw();
     }
 }

@@ -44,6 +44,8 @@ public:
     void PointerLeft(const dom::TEvent& event);
     void PointerDown(const dom::TEvent& event);
     void SaveClicked(const dom::TEvent& event);
+    // The drawing laid out at a new width (or, where the browser cannot watch it, the window
+    // resized).
     void Resized(const dom::TEvent& event);
     void SameScaleChanged(const dom::TEvent& event);
 
@@ -76,7 +78,9 @@ private:
     dom::TElement SameScale;            // the choice of a metre as long across as up
     std::optional<TPressFound> Pressed; // what the picture shows, drawn again for a file
     std::optional<picture::TPicture> Picture;
-    double Width = 0;
+    double Width = 0;      // the picture's, as drawn
+    double LaidOut = 0;    // the drawing's width as the browser last laid it out; 0: not known
+    bool Observed = false; // whether the browser reports the drawing's new widths
     int Hot = -1;
     std::int32_t First = -1;  // the angle of the table's first row, where the steps begin
     std::int32_t Chosen = -1; // the slider's value

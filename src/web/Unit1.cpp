@@ -80,8 +80,8 @@ void TForm1::Button1Click(TControl* /*Sender*/) {
     trajectory::ScanAndAppend(
         edit1, edit2, edit3,
         [this, &found](const std::string& appended) {
-            // The picture first: it reads its width from the page, which is laid out as it
-            // was until Label8 changes.
+            // The picture first: where it measures its width (as it is first shown), the page
+            // is laid out as it was until Label8 changes.
             Picture.Show(found);
             Table.Show(found);
             Label8.AppendCaption(appended);

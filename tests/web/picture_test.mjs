@@ -430,6 +430,21 @@ const tests = {
       Number(document.querySelector("#PictureArea svg").getAttribute("width")) === before,
     wide.width);
     agrees(await drawn(page), appended, "wide again");
+    // Narrower by the page's own layout, the window as it was (as a scroll bar that a longer
+    // page brings makes it): drawn again too, at the width it is shown at.
+    await page.evaluate(() => { document.getElementById("PictureArea").style.width = "520px"; });
+    await page.waitForFunction(() =>
+      Number(document.querySelector("#PictureArea svg").getAttribute("width")) ===
+        document.getElementById("PictureDrawing").clientWidth);
+    const narrower = await drawn(page);
+    assert.ok(narrower.width < wide.width, `${narrower.width} < ${wide.width}`);
+    agrees(narrower, appended, "narrower page");
+    assert.deepEqual(await chosen(), [["Path30"], "30"]);
+    // A press at that width draws at it.
+    const there = await pressed(page, ["21", "30", "5"]);
+    const pressedThere = await drawn(page);
+    assert.equal(pressedThere.width, narrower.width);
+    agrees(pressedThere, there, "pressed there");
     assert.deepEqual(page.errors, []);
     await page.context().close();
   },
