@@ -61,6 +61,10 @@ public:
         D = c * c * 2.0L;
     }
 
+    // The path of a tangent and a divisor 2 (v0 cos a)^2 computed as the constructor above
+    // computes them, by one who needs them for more than the heights.
+    TPath(Extended tangent, Extended divisor) noexcept : Tangent(tangent), D(divisor) {}
+
     // s tan a - G s^2 / (2 (v0 cos a)^2). Throws EDivByZero when v0 cos a is 0 and s is not,
     // EInvalidOp when both are: only v0 = 0 does that (cos(1.57) is about 8e-4, and v0 at its
     // smallest still leaves the square far above the extended range's floor).
@@ -72,6 +76,10 @@ public:
         }
         return p - q / D;
     }
+
+    // Where the path is back at height 0, by the formula: tan a 2 (v0 cos a)^2 / G (0 at 0
+    // degrees, and with no horizontal speed).
+    Extended LandingDistance() const noexcept { return Tangent * D / G; }
 
 private:
     // Throws the fault of a path with no horizontal speed, whose q = G s^2.

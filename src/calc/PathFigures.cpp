@@ -20,8 +20,10 @@ TPathFigures PathFigures(std::int32_t angle, double v0, double s, double h) noex
     const Extended vx = std::fabs(std::cos(x) * v0);
     const Extended d = vx * vx * 2.0L;
 
-    // The scan's own height; it divides by d, which is not 0 for any nonzero double speed.
-    figures.HeightAtS = TPath(angle, v0).HeightAt(s);
+    // The scan's own height, of the path with the scan's tangent and divisor; it divides by d,
+    // which is not 0 for any nonzero double speed.
+    const TPath path(tangent, d);
+    figures.HeightAtS = path.HeightAt(s);
     figures.AboveGround = figures.HeightAtS;
     figures.BelowH = h - figures.HeightAtS;
     // The scan stores L as a double; one beyond the double range stops the scan with an
@@ -38,7 +40,7 @@ TPathFigures PathFigures(std::int32_t angle, double v0, double s, double h) noex
     figures.TimeToS = s / vx;
     figures.ApexDistance = tangent * d / (2 * G);
     figures.ApexHeight = tangent * figures.ApexDistance / 2;
-    figures.Landing = tangent * d / G;
+    figures.Landing = path.LandingDistance();
     figures.FlightTime = 2 * tangent * vx / G;
     return figures;
 }

@@ -8,28 +8,48 @@ namespace trajectory::picture {
 
 namespace {
 
+// Whether a path is above the ground at a distance x > 0, as its HeightAt says. Its height there
+// is x G / D (r - x), r = tan a D / G where it lands, which rounding cannot turn over but within
+// a few units in the last place of r of it: beyond a margin on either side of r the side tells,
+// and HeightAt, which costs a division (in software where the extended type is binary128), is
+// asked only within it.
+struct TGround {
+    const TPath& Path;
+    Extended Before; // up to here it is above
+    Extended After;  // from here it is not
+
+    explicit TGround(const TPath& path) : Path(path) {
+        const Extended r = path.LandingDistance();
+        const Extended margin = r * 1e-12L;
+        Before = r - margin;
+        After = r + margin;
+    }
+
+    bool Above(Extended x) const { return x < Before || (x <= After && Path.HeightAt(x) > 0); }
+};
+
 // Where a path comes back to the ground: between a distance where it is above and one where it
 // is not, halved 26 times (to about 1e-8 of the distance between them).
-Extended Landing(const TPath& path, Extended above, Extended below) {
+Extended Landing(const TGround& ground, Extended above, Extended below) {
     for (int i = 0; i < 26; ++i) {
         const Extended middle = (above + below) / 2;
         if (middle == above || middle == below) {
             break;
         }
-        (path.HeightAt(middle) > 0 ? above : below) = middle;
+        (ground.Above(middle) ? above : below) = middle;
     }
     return (above + below) / 2;
 }
 
 // The landing of a path that is still in the air at `beyond`: the distance is doubled until it
 // is down (within the extended range: the longest throw of a double V0 is about 1e617 m).
-Extended LandingBeyond(const TPath& path, Extended beyond) {
+Extended LandingBeyond(const TGround& ground, Extended beyond) {
     Extended below = beyond * 2;
-    for (int i = 0; i < 4096 && path.HeightAt(below) > 0; ++i) {
+    for (int i = 0; i < 4096 && ground.Above(below); ++i) {
         beyond = below;
         below *= 2;
     }
-    return Landing(path, beyond, below);
+    return Landing(ground, beyond, below);
 }
 
 // A coordinate in the picture, to a hundredth of a pixel.
@@ -69,7 +89,8 @@ TSampled Measured(explain::TShownAngle angle, double v0, Extended S) {
     TSampled s{angle, TPath(angle.Angle, v0), 0, 0, {}, 0};
     // The height at S as the scan stored and compared it: L, rounded to double.
     s.AtS = static_cast<double>(s.Path.HeightAt(S));
-    s.Landing = s.AtS > 0 ? LandingBeyond(s.Path, S) : Landing(s.Path, 0, S);
+    const TGround ground(s.Path);
+    s.Landing = s.AtS > 0 ? LandingBeyond(ground, S) : Landing(ground, 0, S);
     return s;
 }
 
