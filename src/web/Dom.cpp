@@ -234,17 +234,19 @@ namespace {
 
 using emscripten::EM_VAL;
 
+// Each row and cell reached from the one before it, its angle as an attribute: the section's
+// and the rows' collections of rows and cells and the rows' data sets made the call about a
+// third slower for a table of 89 rows whose figures all change.
 // clang-format off
 EM_JS(void, ShowRowsOf, (EM_VAL section, const char* lines), {
-  const rows = Emval.toValue(section).rows;
   const all = UTF8ToString(lines).split("\n");
-  for (let r = 0; r < all.length; ++r) {
+  let row = Emval.toValue(section).firstElementChild;
+  for (let r = 0; r < all.length; ++r, row = row.nextElementSibling) {
     const fields = all[r].split("\t");
-    const row = rows[r];
     if (row.className !== fields[0]) row.className = fields[0];
-    if (row.dataset.angle !== fields[1]) row.dataset.angle = fields[1];
-    for (let c = 1; c < fields.length; ++c) {
-      const cell = row.cells[c - 1];
+    if (row.getAttribute("data-angle") !== fields[1]) row.setAttribute("data-angle", fields[1]);
+    let cell = row.firstElementChild;
+    for (let c = 1; c < fields.length; ++c, cell = cell.nextElementSibling) {
       const node = cell.firstChild;
       if (!node) cell.textContent = fields[c];
       else if (node.data !== fields[c]) node.data = fields[c];
