@@ -45,7 +45,7 @@ void TPath::NoHorizontalSpeed(Extended q) {
 }
 
 void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view edit3,
-               std::string& resultText, TScanRecord* record) {
+               std::string& resultText, TScanRecord* record, TPaths* madePaths) {
     TScanRecord unused;
     TScanRecord& found = record != nullptr ? *record : unused;
     found = TScanRecord{};
@@ -63,7 +63,8 @@ void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view 
     // loop can fail (every floating-point exception is masked), and with the 91 library calls
     // behind it the second loop's divisions overlap one another instead of waiting, angle by
     // angle, for the next call. The faults, their order and every bit are the same as one loop's.
-    std::array<TPath, 91> paths;
+    TPaths own;
+    TPaths& paths = madePaths != nullptr ? *madePaths : own;
     for (std::int32_t angle = 0; angle <= 90; ++angle) {
         paths[static_cast<std::size_t>(angle)] = TPath(angle, V0);
     }

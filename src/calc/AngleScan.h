@@ -9,6 +9,7 @@
 
 #include "Extended.h"
 
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <cstdint>
@@ -56,37 +57,40 @@ public:
     // angle in whole degrees; v0 the launch speed, m/s.
     TRAJECTORY_PATH_CONSTRUCTOR TPath(std::int32_t angle, double v0) noexcept {
         const Extended x = Radians(angle);
-        Tangent = std::tan(x);
-        const Extended c = std::cos(x) * v0;
-        D = c * c * 2.0L;
+        Tangent_ = std::tan(x);
+        Speed_ = std::cos(x) * v0;
+        D_ = Speed_ * Speed_ * 2.0L;
     }
-
-    // The path of a tangent and a divisor 2 (v0 cos a)^2 computed as the constructor above
-    // computes them, by one who needs them for more than the heights.
-    TPath(Extended tangent, Extended divisor) noexcept : Tangent(tangent), D(divisor) {}
 
     // s tan a - G s^2 / (2 (v0 cos a)^2). Throws EDivByZero when v0 cos a is 0 and s is not,
     // EInvalidOp when both are: only v0 = 0 does that (cos(1.57) is about 8e-4, and v0 at its
     // smallest still leaves the square far above the extended range's floor).
     Extended HeightAt(Extended s) const {
-        const Extended p = Tangent * s;
+        const Extended p = Tangent_ * s;
         const Extended q = (s * s) * G;
-        if (D == 0) {
+        if (D_ == 0) {
             NoHorizontalSpeed(q);
         }
-        return p - q / D;
+        return p - q / D_;
     }
 
     // Where the path is back at height 0, by the formula: tan a 2 (v0 cos a)^2 / G (0 at 0
     // degrees, and with no horizontal speed).
-    Extended LandingDistance() const noexcept { return Tangent * D / G; }
+    Extended LandingDistance() const noexcept { return Tangent_ * D_ / G; }
+
+    // What the heights are made of, for the figures of the path: tan a, v0 cos a (negative for
+    // a negative v0) and the divisor 2 (v0 cos a)^2.
+    Extended Tangent() const noexcept { return Tangent_; }
+    Extended Speed() const noexcept { return Speed_; }
+    Extended Divisor() const noexcept { return D_; }
 
 private:
     // Throws the fault of a path with no horizontal speed, whose q = G s^2.
     [[noreturn]] static void NoHorizontalSpeed(Extended q);
 
-    Extended Tangent; // tan a
-    Extended D;       // 2 (v0 cos a)^2
+    Extended Tangent_; // tan a
+    Extended Speed_;   // v0 cos a
+    Extended D_;       // 2 (v0 cos a)^2
 };
 #undef TRAJECTORY_PATH_CONSTRUCTOR
 
@@ -109,7 +113,10 @@ struct TScanRecord {
 // EOverflow for a field beyond the double range or an L beyond it, EDivByZero or EInvalidOp when
 // V0 is 0. resultText then holds what was appended for the angles before the fault. A record,
 // where given, is cleared and then filled as the press goes.
+// Where paths is given, it holds every angle's path once the scan has begun (FieldsRead 3), for
+// a window that draws them or works out their figures without the tangents and cosines again.
+using TPaths = std::array<TPath, 91>;
 void AngleScan(std::string_view edit1, std::string_view edit2, std::string_view edit3,
-               std::string& resultText, TScanRecord* record = nullptr);
+               std::string& resultText, TScanRecord* record = nullptr, TPaths* paths = nullptr);
 
 } // namespace trajectory

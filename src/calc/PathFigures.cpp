@@ -7,22 +7,37 @@
 
 namespace trajectory {
 
+namespace {
+
+bool Defined(std::int32_t angle, double v0, double s, double h) noexcept {
+    return angle >= 0 && angle <= 90 && v0 != 0 && std::isfinite(v0) && std::isfinite(s) &&
+           std::isfinite(h);
+}
+
+} // namespace
+
 TPathFigures PathFigures(std::int32_t angle, double v0, double s, double h) noexcept {
+    if (!Defined(angle, v0, s, h)) {
+        TPathFigures figures;
+        figures.Angle = angle;
+        return figures;
+    }
+    return PathFigures(TPath(angle, v0), angle, v0, s, h);
+}
+
+TPathFigures PathFigures(const TPath& path, std::int32_t angle, double v0, double s,
+                         double h) noexcept {
     TPathFigures figures;
     figures.Angle = angle;
-    if (angle < 0 || angle > 90 || v0 == 0 || !std::isfinite(v0) || !std::isfinite(s) ||
-        !std::isfinite(h)) {
+    if (!Defined(angle, v0, s, h)) {
         return figures;
     }
     figures.Defined = true;
-    const Extended x = Radians(angle);
-    const Extended tangent = std::tan(x);
-    const Extended vx = std::fabs(std::cos(x) * v0);
-    const Extended d = vx * vx * 2.0L;
+    const Extended tangent = path.Tangent();
+    const Extended vx = std::fabs(path.Speed());
+    const Extended d = path.Divisor();
 
-    // The scan's own height, of the path with the scan's tangent and divisor; it divides by d,
-    // which is not 0 for any nonzero double speed.
-    const TPath path(tangent, d);
+    // The scan's own height; it divides by d, which is not 0 for any nonzero double speed.
     figures.HeightAtS = path.HeightAt(s);
     figures.AboveGround = figures.HeightAtS;
     figures.BelowH = h - figures.HeightAtS;

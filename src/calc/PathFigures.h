@@ -10,6 +10,7 @@
 // so that every figure agrees with the heights that the scan compares.
 #pragma once
 
+#include "AngleScan.h"
 #include "Extended.h"
 
 #include <cstdint>
@@ -43,5 +44,9 @@ struct TPathFigures {
 // throws, and every figure is finite: for double fields none leaves the extended range (the
 // largest, a time of about 5e634 s, comes of the least speed with the largest distance).
 TPathFigures PathFigures(std::int32_t angle, double v0, double s, double h) noexcept;
+// The same from the angle's path as the scan made it (TPath(angle, v0)): the figures of the
+// scan's own tangent and cosine, without them again.
+TPathFigures PathFigures(const TPath& path, std::int32_t angle, double v0, double s,
+                         double h) noexcept;
 
 } // namespace trajectory

@@ -73,7 +73,7 @@ void TPicture::Draw(const TPressFound& press, double width, double plotHeight, c
         Extended farthest = 0;
         sampled.reserve(angles.size());
         for (const explain::TShownAngle& a : angles) {
-            sampled.push_back(Measured(a, scan.V0, S));
+            sampled.push_back(Measured(a, press.Paths[static_cast<std::size_t>(a.Angle)], S));
             farthest = std::max(farthest, sampled.back().Landing);
         }
         xHigh = std::clamp(farthest * 1.03L, 1.15L * S, 2.5L * S);

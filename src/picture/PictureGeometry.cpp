@@ -85,8 +85,8 @@ Extended TArc::Highest() const noexcept {
     return Middle - b * b / (4 * a);
 }
 
-TSampled Measured(explain::TShownAngle angle, double v0, Extended S) {
-    TSampled s{angle, TPath(angle.Angle, v0), 0, 0, {}, 0};
+TSampled Measured(explain::TShownAngle angle, const TPath& path, Extended S) {
+    TSampled s{angle, path, 0, 0, {}, 0};
     // The height at S as the scan stored and compared it: L, rounded to double.
     s.AtS = static_cast<double>(s.Path.HeightAt(S));
     const TGround ground(s.Path);

@@ -48,7 +48,7 @@ struct TSampled {
 };
 
 // A path's height at S and where it lands: before the picture's scale is known.
-TSampled Measured(explain::TShownAngle angle, double v0, Extended S);
+TSampled Measured(explain::TShownAngle angle, const TPath& path, Extended S);
 
 // A path as arcs of its parabola, exactly: from the launch to S, and from S to where it lands or
 // leaves at the right (or the one arc to where it lands short of S). Returns its highest point.

@@ -155,10 +155,15 @@ std::string_view TPressTable::Header(TColumn column, TLanguage language) noexcep
     return Text(Headers[static_cast<std::size_t>(column)], language);
 }
 
-TPressTable::TPressTable(const TScanRecord& scan, TLanguage language, char decimal)
+TPressTable::TPressTable(const TScanRecord& scan, TLanguage language, char decimal,
+                         const TPaths* paths)
     : Language_(language), Decimal(decimal), H(scan.H) {
     for (const TShownAngle& shown : ShownAngles(scan)) {
-        Rows_.push_back({PathFigures(shown.Angle, scan.V0, scan.S, scan.H), shown.Passes});
+        const std::int32_t a = shown.Angle;
+        Rows_.push_back({paths != nullptr ? PathFigures((*paths)[static_cast<std::size_t>(a)], a,
+                                                        scan.V0, scan.S, scan.H)
+                                          : PathFigures(a, scan.V0, scan.S, scan.H),
+                         shown.Passes});
     }
     if (!Rows_.empty()) {
         Caption_ = Fill(Text(TText::TableCaption, language),

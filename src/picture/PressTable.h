@@ -62,8 +62,10 @@ struct TTableRow {
 
 class TPressTable {
 public:
-    // The table of what a press found; decimal: the reader's decimal separator.
-    TPressTable(const TScanRecord& scan, TLanguage language, char decimal);
+    // The table of what a press found; decimal: the reader's decimal separator. paths: the
+    // scan's own, where it kept them (else each row's is made again).
+    TPressTable(const TScanRecord& scan, TLanguage language, char decimal,
+                const TPaths* paths = nullptr);
 
     TLanguage Language() const noexcept { return Language_; }
     // One line: the fields, what the rows are, the units and the convention of the figures;

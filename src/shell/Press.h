@@ -19,6 +19,9 @@ namespace trajectory {
 struct TPressFound {
     TScanRecord Scan;
     TFaultPointer Error; // null when the press ran through
+    // Every angle's path as the scan made it, once the scan began (Scan.FieldsRead 3), for the
+    // picture and the table of the press.
+    TPaths Paths;
 
     bool Stopped() const noexcept { return Error != nullptr; }
 
@@ -40,7 +43,8 @@ void ScanAndAppend(std::string_view edit1, std::string_view edit2, std::string_v
                    Append&& append, TPressFound* found = nullptr) {
     std::string appended;
     try {
-        AngleScan(edit1, edit2, edit3, appended, found != nullptr ? &found->Scan : nullptr);
+        AngleScan(edit1, edit2, edit3, appended, found != nullptr ? &found->Scan : nullptr,
+                  found != nullptr ? &found->Paths : nullptr);
     } catch (...) {
         if (found != nullptr) {
             found->Error = FaultOf(std::current_exception());

@@ -69,7 +69,7 @@ void TTableView::Show(const TPressFound& press) {
     if (!Area.Exists()) {
         return;
     }
-    Table.emplace(press.Scan, Language, FormatSettings.DecimalSeparator);
+    Table.emplace(press.Scan, Language, FormatSettings.DecimalSeparator, &press.Paths);
     const TElement rows = Rows.Object("rows");
     if (Current >= 0) {
         rows.Item(Current).RemoveAttribute("aria-current");

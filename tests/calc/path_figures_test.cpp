@@ -61,7 +61,8 @@ TEST(PathFigures, AgreeWithFiguresWorkedByHand) {
     }
 }
 
-// The height at S is the scan's own, to the bit, and so is its verdict, at every angle.
+// The height at S is the scan's own, to the bit, and so is its verdict, at every angle; the
+// figures of the path that the scan kept are those of a path made anew, to the bit.
 TEST(PathFigures, HeightAndVerdictAreTheScans) {
     const struct {
         const char *v0, *s, *h;
@@ -73,12 +74,24 @@ TEST(PathFigures, HeightAndVerdictAreTheScans) {
         SCOPED_TRACE(testing::Message() << p.v0 << ", " << p.s << ", " << p.h);
         std::string text;
         TScanRecord record;
-        AngleScan(p.v0, p.s, p.h, text, &record);
+        TPaths paths;
+        AngleScan(p.v0, p.s, p.h, text, &record, &paths);
         for (int angle = 0; angle <= 90; ++angle) {
             const TPathFigures f = PathFigures(angle, record.V0, record.S, record.H);
             EXPECT_EQ(f.HeightAtS, TPath(angle, record.V0).HeightAt(record.S)) << angle;
             EXPECT_EQ(f.AtGap == TAtGap::Through, record.Appended[static_cast<std::size_t>(angle)])
                 << angle;
+            const TPathFigures kept = PathFigures(paths[static_cast<std::size_t>(angle)], angle,
+                                                  record.V0, record.S, record.H);
+            EXPECT_EQ(kept.AtGap, f.AtGap) << angle;
+            const long double made[] = {f.HeightAtS,    f.BelowH,     f.TimeToS, f.ApexHeight,
+                                        f.ApexDistance, f.FlightTime, f.Landing};
+            const long double from[] = {kept.HeightAtS,  kept.BelowH,       kept.TimeToS,
+                                        kept.ApexHeight, kept.ApexDistance, kept.FlightTime,
+                                        kept.Landing};
+            for (std::size_t i = 0; i < std::size(made); ++i) {
+                EXPECT_EQ(made[i], from[i]) << angle << ", " << i;
+            }
         }
     }
 }
