@@ -24,6 +24,16 @@ val ScriptString(std::u16string_view text) {
                       text.size(), reinterpret_cast<const std::uint16_t*>(text.data()))));
 }
 
+// A script string of UTF-8 text, decoded by the browser straight from the program's memory: a
+// std::string crosses otherwise as a copy that the binding's script then reads byte by byte, which
+// for a picture's markup of tens of kilobytes costs more than the decoding.
+val ScriptString(std::string_view text) {
+    static const val decoder = val::global("TextDecoder").new_(std::string("utf-8"));
+    return decoder.call<val>(
+        "decode", val(emscripten::typed_memory_view(
+                      text.size(), reinterpret_cast<const unsigned char*>(text.data()))));
+}
+
 val DocumentObject() {
     return val::global("document");
 }
@@ -88,11 +98,12 @@ void TElement::ShowText(const std::string& text) {
 }
 
 void TElement::SetMarkup(const std::string& markup) {
-    Js.set("innerHTML", markup);
+    Js.set("innerHTML", ScriptString(std::string_view(markup)));
 }
 
 void TElement::AppendMarkup(const std::string& markup) {
-    Js.call<void>("insertAdjacentHTML", std::string("beforeend"), markup);
+    Js.call<void>("insertAdjacentHTML", std::string("beforeend"),
+                  ScriptString(std::string_view(markup)));
 }
 
 void TElement::AppendText(const std::string& tail) {
@@ -238,8 +249,8 @@ using emscripten::EM_VAL;
 // and the rows' collections of rows and cells and the rows' data sets made the call about a
 // third slower for a table of 89 rows whose figures all change.
 // clang-format off
-EM_JS(void, ShowRowsOf, (EM_VAL section, const char* lines), {
-  const all = UTF8ToString(lines).split("\n");
+EM_JS(void, ShowRowsOf, (EM_VAL section, EM_VAL lines), {
+  const all = Emval.toValue(lines).split("\n");
   let row = Emval.toValue(section).firstElementChild;
   for (let r = 0; r < all.length; ++r, row = row.nextElementSibling) {
     const fields = all[r].split("\t");
@@ -273,7 +284,7 @@ bool TElement::ObserveSize(int handler, int argument) const {
 }
 
 void TElement::ShowRows(const std::string& lines) const {
-    ShowRowsOf(Js.as_handle(), lines.c_str());
+    ShowRowsOf(Js.as_handle(), ScriptString(std::string_view(lines)).as_handle());
 }
 
 TElement ElementById(std::string_view id) {
