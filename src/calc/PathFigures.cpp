@@ -7,21 +7,7 @@
 
 namespace trajectory {
 
-namespace {
-
-bool Defined(std::int32_t angle, double v0, double s, double h) noexcept {
-    return angle >= 0 && angle <= 90 && v0 != 0 && std::isfinite(v0) && std::isfinite(s) &&
-           std::isfinite(h);
-}
-
-} // namespace
-
 TPathFigures PathFigures(std::int32_t angle, double v0, double s, double h) noexcept {
-    if (!Defined(angle, v0, s, h)) {
-        TPathFigures figures;
-        figures.Angle = angle;
-        return figures;
-    }
     return PathFigures(TPath(angle, v0), angle, v0, s, h);
 }
 
@@ -29,7 +15,8 @@ TPathFigures PathFigures(const TPath& path, std::int32_t angle, double v0, doubl
                          double h) noexcept {
     TPathFigures figures;
     figures.Angle = angle;
-    if (!Defined(angle, v0, s, h)) {
+    if (angle < 0 || angle > 90 || v0 == 0 || !std::isfinite(v0) || !std::isfinite(s) ||
+        !std::isfinite(h)) {
         return figures;
     }
     figures.Defined = true;
